@@ -1,0 +1,30 @@
+#pragma once
+// Stored object templates, loaded by name. Builders are registered once per process; each engine
+// builds a template the first time it is asked for and keeps it.
+#include <functional>
+#include <string>
+
+namespace rp {
+
+class Object;
+
+namespace Resources {
+
+// Fills `root` (a template object named after the resource) with the template's content.
+using Builder = std::function<void(Object& root)>;
+// Builds the template for any name under a prefix ("ESCENARIOS/"); returns false with `error` set
+// when the data is missing or broken.
+using Loader = std::function<bool(const std::string& name, Object& root, std::string& error)>;
+
+void add(const std::string& name, Builder b);
+void addLoader(const std::string& prefix, Loader l);
+bool has(const std::string& name);
+// The template, or nullptr (then lastError() says why).
+Object* load(const std::string& name);
+const std::string& lastError();
+// Folder of the stored data files (Resources/ in the source tree unless overridden).
+std::string folder();
+void setFolder(const std::string& path);
+
+}  // namespace Resources
+}  // namespace rp

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Random.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SceneDump.h"
+#include "support/TestWorld.h"
+
+using namespace rp;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+// Records every hook it gets, tagged with its label.
+class Probe : public Component {
+  RP_COMPONENT(Probe)
+  std::string label;
+  Ref<Object> other;
+  int frames = 0, steps = 0;
+  explicit Probe(std::string l = "") : label(std::move(l)) {}
+  void onCreate() override { g_events.push_back(label + ":create"); }
+  void onEnable() override { g_events.push_back(label + ":enable"); }
+  void onDisable() override { g_events.push_back(label + ":disable"); }
+  void onFirstFrame() override { g_events.push_back(label + ":first"); }
+  void onFrame() override { ++frames; }
+  void onPhysicsStep() override { ++steps; }
+  void onContact(Object& o) override { g_events.push_back(label + ":contact:" + o.name()); }
+  void fields(Fields& f) override {
+    f("label", label);
+    f("other", other);
+    f("frames", frames);
+  }
+};
+
+// Runs a routine that logs its progress.
+class Ticker : public Component {
+  RP_COMPONENT(Ticker)
+  std::vector<double> ticks;
+  RoutineHandle h;
+  bool deactivateInside = false;
+  Routine Tick(float every) {
+    for (;;) {
+      ticks.push_back(Engine::get().time());
+      if (deactivateInside && ticks.size() == 2) object().setActive(false);
+      co_await wait(every);
+    }
+  }
+  Routine Frames(int* counter) {
+    for (;;) {
+      ++*counter;
+      co_await nextFrame();
+    }
+  }
+};
+
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_events.clear(); }
+};
+
+TEST_F(CoreTest, CreationStepsOfASceneRunBeforeAnyFirstFrameStepInSceneOrder) {
+  TestWorld w;
+  w.build([](Engine& e) {
+    e.create("A")->addComponent<Probe>("A");
+    Object* b = e.create("B");
+    b->addComponent<Probe>("B1");
+    b->addComponent<Probe>("B2");
+    Object* c = e.create("C", b);
+    c->addComponent<Probe>("C");
+  });
+  EXPECT_EQ(g_events, (std::vector<std::string>{"A:create", "B1:create", "B2:create", "C:create", "A:enable",
+                                                "B1:enable", "B2:enable", "C:enable"}));
+  g_events.clear();
+  w.step();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"A:first", "B1:first", "B2:first", "C:first"}));
+}
+
+TEST_F(CoreTest, InactiveObjectsAreCreatedAtTheirFirstActivation) {
+  TestWorld w;
+  Object* o = nullptr;
+  w.build([&](Engine& e) {
+    o = e.create("Sleeper");
+    o->addComponent<Probe>("S");
+    o->setActive(false);
+  });
+  w.step(3);
+  EXPECT_TRUE(g_events.empty());
+  o->setActive(true);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"S:create", "S:enable"}));
+  w.step();
+  EXPECT_EQ(g_events.back(), "S:first");
+  o->setActive(false);
+  o->setActive(true);
+  EXPECT_EQ(g_events.back(), "S:enable");
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "S:create"), 1);
+}
+
+TEST_F(CoreTest, CloneOfActiveTemplateRunsCreationInsideTheCallAndRemapsInnerReferences) {
+  TestWorld w;
+  Object* tmpl = w.engine().createTemplate("Crate");
+  auto* p = tmpl->addComponent<Probe>("T");
+  Object* lid = w.engine().create("Lid", tmpl);
+  p->other = lid;
+  Object* outside = w.engine().create("Outside");
+  auto* q = w.engine().create("Q", tmpl)->addComponent<Probe>("Q");
+  q->other = outside;
+
+  Object* clone = w.engine().instantiate(*tmpl);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"T:create", "Q:create", "T:enable", "Q:enable"}));
+  auto* cp = clone->getComponent<Probe>();
+  ASSERT_NE(cp, nullptr);
+  EXPECT_EQ(cp->other.get(), clone->find("Lid")) << "inner reference points at the copy";
+  EXPECT_EQ(clone->find("Q")->getComponent<Probe>()->other.get(), outside) << "outer reference kept";
+  EXPECT_FALSE(clone->isTemplate());
+  EXPECT_NE(clone->id(), tmpl->id());
+}
+
+TEST_F(CoreTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsThenReadEmpty) {
+  TestWorld w;
+  Object* o = nullptr;
+  w.build([&](Engine& e) {
+    o = e.create("Doomed");
+    o->addComponent<Probe>("D");
+    e.create("Child", o)->addComponent<Probe>("DC");
+  });
+  Ref<Object> ro = o;
+  Ref<Probe> rc = o->find("Child")->getComponent<Probe>();
+  w.engine().destroy(o);
+  EXPECT_TRUE(ro);
+  EXPECT_TRUE(rc);
+  w.step();
+  EXPECT_FALSE(ro);
+  EXPECT_FALSE(rc);
+  EXPECT_EQ(w.engine().find("Doomed"), nullptr);
+}
+
+TEST_F(CoreTest, RoutinesWaitScaledSecondsAndStandStillAtTimeScaleZero) {
+  TestWorld w(0.1);
+  Ticker* t = nullptr;
+  w.build([&](Engine& e) { t = e.create("T")->addComponent<Ticker>(); });
+  w.step();
+  t->h = t->startRoutine(t->Tick(0.5f));
+  ASSERT_EQ(t->ticks.size(), 1u) << "runs at once up to its first wait";
+  w.step(5);
+  EXPECT_EQ(t->ticks.size(), 2u);
+  EXPECT_NEAR(t->ticks[1], 0.6, 1e-6);
+  w.engine().setTimeScale(0.0f);
+  w.step(50);
+  EXPECT_EQ(t->ticks.size(), 2u);
+  w.engine().setTimeScale(1.0f);
+  w.step(5);
+  EXPECT_EQ(t->ticks.size(), 3u);
+  t->h.stop();
+  EXPECT_FALSE(t->h.running());
+  w.step(20);
+  EXPECT_EQ(t->ticks.size(), 3u);
+}
+
+TEST_F(CoreTest, DeactivationEndsRoutinesOfTheSubtreeButDisablingAComponentDoesNot) {
+  TestWorld w(0.1);
+  Ticker *parentT = nullptr, *childT = nullptr;
+  Object* parent = nullptr;
+  w.build([&](Engine& e) {
+    parent = e.create("P");
+    parentT = parent->addComponent<Ticker>();
+    childT = e.create("C", parent)->addComponent<Ticker>();
+  });
+  w.step();
+  parentT->h = parentT->startRoutine(parentT->Tick(0.1f));
+  childT->h = childT->startRoutine(childT->Tick(0.1f));
+  parentT->setEnabled(false);
+  w.step(3);
+  EXPECT_EQ(parentT->ticks.size(), 4u) << "a disabled component's routine goes on";
+  parent->setActive(false);
+  EXPECT_FALSE(childT->h.running());
+  parent->setActive(true);
+  w.step(3);
+  EXPECT_EQ(childT->ticks.size(), 4u) << "no resume after reactivation";
+}
+
+TEST_F(CoreTest, ARoutineThatDeactivatesItsOwnObjectRunsToItsNextWaitAndEnds) {
+  TestWorld w(0.1);
+  Ticker* t = nullptr;
+  w.build([&](Engine& e) { t = e.create("T")->addComponent<Ticker>(); });
+  w.step();
+  t->deactivateInside = true;
+  t->h = t->startRoutine(t->Tick(0.1f));
+  w.step(5);
+  EXPECT_EQ(t->ticks.size(), 2u);
+  EXPECT_FALSE(t->object().activeSelf());
+  EXPECT_FALSE(t->h.running());
+}
+
+TEST_F(CoreTest, NextFrameWaitsResumeOncePerFrame) {
+  TestWorld w;
+  Ticker* t = nullptr;
+  w.build([&](Engine& e) { t = e.create("T")->addComponent<Ticker>(); });
+  int count = 0;
+  t->startRoutine(t->Frames(&count));
+  EXPECT_EQ(count, 1);
+  w.step(10);
+  EXPECT_EQ(count, 11);
+}
+
+TEST_F(CoreTest, FixedPhysicsStepsFollowScaledTime) {
+  TestWorld w(1.0 / 60.0);
+  Probe* p = nullptr;
+  w.build([&](Engine& e) { p = e.create("P")->addComponent<Probe>("P"); });
+  w.step(60);
+  EXPECT_EQ(p->steps, 50) << "one second of 0.02 s steps";
+  EXPECT_EQ(p->frames, 60);
+  w.engine().setTimeScale(0.0f);
+  w.step(60);
+  EXPECT_EQ(p->steps, 50);
+  EXPECT_EQ(p->frames, 120) << "frames go on at time scale 0";
+}
+
+TEST_F(CoreTest, SceneLoadKeepsSurvivorsAndRebuildsTheRest) {
+  static int builds = 0;
+  Engine::registerScene(90, "A", [](Engine& e) {
+    ++builds;
+    e.create("Local")->addComponent<Probe>("L");
+  });
+  TestWorld w;
+  w.engine().loadSceneNow(90);
+  Object* keep = w.engine().create("Keeper");
+  keep->dontDestroyOnLoad();
+  Ref<Object> local = w.engine().find("Local");
+  w.engine().loadScene(90);
+  EXPECT_TRUE(local) << "the load waits for the next frame";
+  w.step();
+  EXPECT_FALSE(local);
+  EXPECT_NE(w.engine().find("Local"), nullptr);
+  EXPECT_EQ(w.engine().find("Keeper"), keep);
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(w.engine().activeScene(), 90);
+}
+
+TEST(MathTest, EulerAnglesRoundTripAndReadBackInRange) {
+  struct Case {
+    Vec3 in, out;
+  };
+  const Case cases[] = {
+      {{-90, 0, 0}, {270, 0, 0}}, {{30, 45, 60}, {30, 45, 60}},  {{-10, -20, -30}, {350, 340, 330}},
+      {{0, 370, 0}, {0, 10, 0}},  {{10, 200, 300}, {10, 200, 300}},
+  };
+  for (const Case& c : cases) {
+    Vec3 e = eulerFromQuat(quatFromEuler(c.in));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_GE(e[i], 0.0f);
+      EXPECT_LT(e[i], 360.0f);
+      float d = std::fabs(e[i] - c.out[i]);
+      EXPECT_TRUE(d < 1e-3f || std::fabs(d - 360.0f) < 1e-3f) << c.in.x << "," << c.in.y << "," << c.in.z;
+    }
+  }
+  Vec3 z = quatFromEuler({-90, 0, 0}) * vec::forward;
+  EXPECT_NEAR(z.y, 1.0f, 1e-6f) << "(-90, 0, 0) stands the z axis up";
+  // z first, then x, then y.
+  Quat q = quatFromEuler({90, 90, 0});
+  Vec3 up = q * vec::up;
+  EXPECT_NEAR(up.x, 1.0f, 1e-5f);
+}
+
+TEST(MathTest, LookRotationAndClampedSlerp) {
+  Quat q = lookRotation({1, 0, 0});
+  Vec3 f = q * vec::forward;
+  EXPECT_NEAR(f.x, 1.0f, 1e-6f);
+  EXPECT_NEAR((q * vec::up).y, 1.0f, 1e-6f);
+  EXPECT_NEAR(eulerFromQuat(q).y, 90.0f, 1e-3f);
+  Quat a = identityQuat(), b = lookRotation({0, 0, -1});
+  EXPECT_NEAR(angleBetween(slerpClamped(a, b, 2.0f), b), 0.0f, 1e-2f);
+  EXPECT_NEAR(angleBetween(slerpClamped(a, b, -1.0f), a), 0.0f, 1e-2f);
+}
+
+TEST(RandomTest, DrawsStayInTheirRangesAndRepeatWithTheSeed) {
+  Random::seed(7);
+  std::vector<int> first;
+  for (int i = 0; i < 20; ++i) first.push_back(Random::range(0, 100));
+  bool sawLow = false, sawHigh = false;
+  for (int i = 0; i < 2000; ++i) {
+    int r = Random::range(0, 3);
+    ASSERT_GE(r, 0);
+    ASSERT_LT(r, 3);
+    sawLow |= r == 0;
+    sawHigh |= r == 2;
+    float f = Random::range(-1.5f, 2.5f);
+    ASSERT_GE(f, -1.5f);
+    ASSERT_LE(f, 2.5f);
+    ASSERT_LE(sqrMagnitude(Random::insideUnitSphere()), 1.0f);
+  }
+  EXPECT_TRUE(sawLow && sawHigh);
+  EXPECT_EQ(Random::range(5, 5), 5);
+  Random::seed(7);
+  for (int v : first) EXPECT_EQ(Random::range(0, 100), v);
+}
+
+TEST_F(CoreTest, SceneDumpShowsObjectsComponentsAndReferences) {
+  TestWorld w;
+  w.build([](Engine& e) {
+    Object* hud = e.create("HUD");
+    Object* crono = e.create("Crono", hud);
+    crono->setPosition({1.5f, 0.1f, -2});
+    auto* p = crono->addComponent<Probe>("clock");
+    p->other = hud;
+  });
+  w.step(60);
+  auto doc = nlohmann::json::parse(dumpScene(w.engine()));
+  EXPECT_EQ(doc["frame"], 60);
+  EXPECT_FLOAT_EQ(doc["time"].get<float>(), 1.0f);
+  const auto& objs = doc["objects"];
+  ASSERT_EQ(objs.size(), 2u);
+  EXPECT_EQ(objs[1]["path"], "HUD/Crono");
+  EXPECT_EQ(objs[1]["position"][1].get<float>(), 0.1f) << "floats read back exactly";
+  EXPECT_EQ(objs[1]["components"][0]["type"], "Probe");
+  EXPECT_EQ(objs[1]["components"][0]["fields"]["other"]["ref"], objs[0]["id"]);
+}
+
+TEST_F(CoreTest, ResourcesBuildATemplateOnceAndReportMissingNames) {
+  static int built = 0;
+  Resources::add("Test/Thing", [](Object& root) {
+    ++built;
+    root.addComponent<Probe>("thing");
+  });
+  TestWorld w;
+  Object* t1 = Resources::load("Test/Thing");
+  Object* t2 = Resources::load("Test/Thing");
+  ASSERT_NE(t1, nullptr);
+  EXPECT_EQ(t1, t2);
+  EXPECT_EQ(built, 1);
+  EXPECT_TRUE(t1->isTemplate());
+  EXPECT_EQ(Resources::load("Test/Nothing"), nullptr);
+  EXPECT_NE(Resources::lastError().find("Test/Nothing"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+// Inspection and bot entry points used by the riverpush command line.
+#include <cstdint>
+#include <string>
+
+namespace tools {
+// Prints one JSON document of level `level` as built (no frames run). Returns an exit code.
+int dumpLevel(int level, uint64_t seed);
+// Plays the level through the joystick only until it ends, then prints one JSON line. Returns an exit code.
+int runBot(int level, uint64_t seed, bool headless);
+}  // namespace tools
