@@ -1,0 +1,10 @@
+#include "platform/ui/Graphic.h"
+
+namespace rp {
+
+void Graphic::graphicFields(Fields& f) {
+  f("color", color);
+  f("raycastTarget", raycastTarget);
+}
+
+}  // namespace rp

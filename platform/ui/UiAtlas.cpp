@@ -1,0 +1,380 @@
+#include "platform/ui/UiAtlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/Log.h"
+
+// Kept private to this file so no other user of the library can clash with it.
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb_truetype.h>
+
+namespace rp {
+
+namespace {
+const char* kFontPaths[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                             "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+constexpr int kGutter = 2;
+constexpr uint32_t kReplacement = 0xFFFD;
+
+bool baked(uint32_t cp) { return (cp >= 32 && cp <= 126) || (cp >= 160 && cp <= 255) || cp == kReplacement; }
+}  // namespace
+
+std::vector<uint32_t> decodeUtf8(const std::string& s) {
+  std::vector<uint32_t> out;
+  size_t i = 0;
+  const size_t n = s.size();
+  while (i < n) {
+    auto c = uint8_t(s[i]);
+    size_t extra;
+    uint32_t cp;
+    if (c < 0x80) {
+      extra = 0;
+      cp = c;
+    } else if ((c >> 5) == 0x6) {
+      extra = 1;
+      cp = c & 0x1Fu;
+    } else if ((c >> 4) == 0xE) {
+      extra = 2;
+      cp = c & 0x0Fu;
+    } else if ((c >> 3) == 0x1E) {
+      extra = 3;
+      cp = c & 0x07u;
+    } else {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    bool ok = i + extra < n;
+    for (size_t k = 1; ok && k <= extra; ++k) {
+      auto cc = uint8_t(s[i + k]);
+      ok = (cc & 0xC0) == 0x80;
+      cp = (cp << 6) | (cc & 0x3Fu);
+    }
+    if (!ok) {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += extra + 1;
+  }
+  return out;
+}
+
+struct UiAtlas::Font {
+  bool loaded = false;
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+  float scale = 0.0f;  // font units to bake pixels
+  float ascent = 0.0f, descent = 0.0f, lineGap = 0.0f;  // bake pixels; descent is negative
+  std::map<uint32_t, Glyph> glyphs;
+};
+
+UiAtlas& UiAtlas::get() {
+  static UiAtlas atlas;
+  return atlas;
+}
+
+UiAtlas::UiAtlas() = default;
+UiAtlas::~UiAtlas() = default;
+
+void UiAtlas::ensureSprites() {
+  if (spritesMade_) return;
+  spritesMade_ = true;
+  auto builtins = makeBuiltinSprites();
+  // Sprites added before first use win over built-ins of the same name.
+  for (auto& b : builtins)
+    if (std::none_of(sources_.begin(), sources_.end(), [&](const SpriteImage& s) { return s.name == b.name; }))
+      sources_.push_back(std::move(b));
+}
+
+void UiAtlas::addSprite(SpriteImage img) {
+  if (img.width <= 0 || img.height <= 0 || img.rgba.size() != size_t(img.width) * size_t(img.height) * 4) {
+    log("ui: sprite '" + img.name + "' has a bad size, not added");
+    return;
+  }
+  if (img.width > kSize / 2 || img.height > kSize / 2) {
+    log("ui: sprite '" + img.name + "' is too large for the atlas, not added");
+    return;
+  }
+  auto it = std::find_if(sources_.begin(), sources_.end(), [&](const SpriteImage& s) { return s.name == img.name; });
+  if (it != sources_.end()) *it = std::move(img);
+  else sources_.push_back(std::move(img));
+  dirty_ = true;
+}
+
+bool UiAtlas::hasSprite(const std::string& name) { return spriteSource(name) != nullptr; }
+
+const SpriteImage* UiAtlas::spriteSource(const std::string& name) {
+  ensureSprites();
+  for (auto& s : sources_)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+std::vector<std::string> UiAtlas::spriteNames() {
+  ensureSprites();
+  std::vector<std::string> names;
+  for (auto& s : sources_) names.push_back(s.name);
+  return names;
+}
+
+UiAtlas::Font* UiAtlas::font(FontStyle f) {
+  auto& slot = fonts_[f == FontStyle::Bold ? 1 : 0];
+  if (slot) return slot->loaded ? slot.get() : nullptr;
+  slot = std::make_unique<Font>();
+  const char* path = kFontPaths[f == FontStyle::Bold ? 1 : 0];
+  std::ifstream in(path, std::ios::binary);
+  if (in) slot->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  int offset = slot->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(slot->data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&slot->info, slot->data.data(), offset)) {
+    log(std::string("ui: cannot load font ") + path + "; text will not be drawn");
+    return nullptr;
+  }
+  Font& font = *slot;
+  font.scale = stbtt_ScaleForPixelHeight(&font.info, kBakeSize);
+  int a = 0, d = 0, g = 0;
+  stbtt_GetFontVMetrics(&font.info, &a, &d, &g);
+  font.ascent = float(a) * font.scale;
+  font.descent = float(d) * font.scale;
+  font.lineGap = float(g) * font.scale;
+  for (uint32_t cp = 0; cp <= 0xFFFF; ++cp) {
+    if (!baked(cp)) continue;
+    if (cp != 32 && stbtt_FindGlyphIndex(&font.info, int(cp)) == 0) continue;
+    Glyph gl;
+    int adv = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&font.info, int(cp), &adv, &lsb);
+    gl.advance = float(adv) * font.scale;
+    int x0, y0, x1, y1;
+    stbtt_GetCodepointBitmapBox(&font.info, int(cp), font.scale, font.scale, &x0, &y0, &x1, &y1);
+    if (x0 != x1 && y0 != y1)
+      gl = Glyph{x0 - kSdfPadding, y0 - kSdfPadding, x1 + kSdfPadding, y1 + kSdfPadding, gl.advance, {}, {}};
+    font.glyphs[cp] = gl;
+  }
+  font.loaded = true;
+  dirty_ = true;
+  return slot.get();
+}
+
+bool UiAtlas::fontLoaded(FontStyle f) { return font(f) != nullptr; }
+
+const UiAtlas::Glyph* UiAtlas::glyph(Font& f, uint32_t cp) {
+  auto it = f.glyphs.find(cp);
+  if (it == f.glyphs.end()) it = f.glyphs.find(kReplacement);
+  if (it == f.glyphs.end()) it = f.glyphs.find('?');
+  return it == f.glyphs.end() ? nullptr : &it->second;
+}
+
+float UiAtlas::lineHeight(float fontSize, FontStyle f) {
+  Font* fo = font(f);
+  if (!fo) return fontSize;
+  return (fo->ascent - fo->descent + fo->lineGap) * (fontSize / kBakeSize);
+}
+
+float UiAtlas::textWidth(const std::string& utf8, float fontSize, FontStyle f) {
+  Font* fo = font(f);
+  if (!fo) return 0.0f;
+  float widest = 0.0f, w = 0.0f;
+  uint32_t prev = 0;
+  for (uint32_t cp : decodeUtf8(utf8)) {
+    if (cp == '\n') {
+      widest = std::max(widest, w);
+      w = 0.0f;
+      prev = 0;
+      continue;
+    }
+    const Glyph* g = glyph(*fo, cp);
+    if (!g) continue;
+    if (prev) w += float(stbtt_GetCodepointKernAdvance(&fo->info, int(prev), int(cp))) * fo->scale;
+    w += g->advance;
+    prev = cp;
+  }
+  return std::max(widest, w) * (fontSize / kBakeSize);
+}
+
+std::vector<GlyphQuad> UiAtlas::layout(const std::string& utf8, glm::vec2 rectSize, const TextStyle& style) {
+  std::vector<GlyphQuad> quads;
+  Font* fo = font(style.font);
+  if (!fo || style.fontSize <= 0.0f) return quads;
+  const float k = style.fontSize / kBakeSize;
+  auto kern = [&](uint32_t a, uint32_t b) {
+    return a ? float(stbtt_GetCodepointKernAdvance(&fo->info, int(a), int(b))) * fo->scale : 0.0f;
+  };
+
+  // Break into lines: hard breaks, then (if wrapping) at the last space that still fits.
+  std::vector<std::vector<uint32_t>> lines(1);
+  const float maxWidth = rectSize.x / k;  // in bake pixels
+  {
+    float w = 0.0f;
+    uint32_t prev = 0;
+    size_t lastSpace = SIZE_MAX;
+    for (uint32_t cp : decodeUtf8(utf8)) {
+      if (cp == '\r') continue;
+      if (cp == '\n') {
+        lines.emplace_back();
+        w = 0.0f;
+        prev = 0;
+        lastSpace = SIZE_MAX;
+        continue;
+      }
+      const Glyph* g = glyph(*fo, cp);
+      if (!g) continue;
+      float add = kern(prev, cp) + g->advance;
+      auto& line = lines.back();
+      if (style.wrap && rectSize.x > 0.0f && w + add > maxWidth && cp != ' ' && !line.empty()) {
+        std::vector<uint32_t> carry;
+        if (lastSpace != SIZE_MAX) {
+          carry.assign(line.begin() + long(lastSpace) + 1, line.end());
+          line.resize(lastSpace);
+        }
+        lines.push_back(std::move(carry));
+        w = 0.0f;
+        prev = 0;
+        for (uint32_t c : lines.back()) {
+          const Glyph* cg = glyph(*fo, c);
+          w += kern(prev, c) + (cg ? cg->advance : 0.0f);
+          prev = c;
+        }
+        lastSpace = SIZE_MAX;
+        add = kern(prev, cp) + g->advance;
+      }
+      if (cp == ' ') lastSpace = lines.back().size();
+      lines.back().push_back(cp);
+      w += add;
+      prev = cp;
+    }
+  }
+
+  const float lineH = (fo->ascent - fo->descent + fo->lineGap) * k * style.lineSpacing;
+  const float ascent = fo->ascent * k, descent = fo->descent * k;
+  const float blockH = float(lines.size() - 1) * lineH + ascent - descent;
+  int row = int(style.alignment) / 3;  // 0 upper, 1 middle, 2 lower
+  int col = int(style.alignment) % 3;  // 0 left, 1 center, 2 right
+  float top = row == 0 ? rectSize.y : row == 1 ? (rectSize.y + blockH) * 0.5f : blockH;
+  float baseline = top - ascent;
+
+  for (auto& line : lines) {
+    float w = 0.0f;
+    uint32_t prev = 0;
+    for (uint32_t cp : line) {
+      const Glyph* g = glyph(*fo, cp);
+      w += kern(prev, cp) + (g ? g->advance : 0.0f);
+      prev = cp;
+    }
+    w *= k;
+    float pen = col == 0 ? 0.0f : col == 1 ? (rectSize.x - w) * 0.5f : rectSize.x - w;
+    prev = 0;
+    for (uint32_t cp : line) {
+      const Glyph* g = glyph(*fo, cp);
+      if (!g) continue;
+      pen += kern(prev, cp) * k;
+      if (g->x1 > g->x0)
+        quads.push_back({{pen + float(g->x0) * k, baseline - float(g->y1) * k},
+                         {pen + float(g->x1) * k, baseline - float(g->y0) * k},
+                         g->uvMin,
+                         g->uvMax});
+      pen += g->advance * k;
+      prev = cp;
+    }
+    baseline -= lineH;
+  }
+  return quads;
+}
+
+const std::vector<uint8_t>& UiAtlas::pixels() {
+  ensureSprites();
+  font(FontStyle::Regular);
+  font(FontStyle::Bold);
+  if (dirty_) build();
+  return pixels_;
+}
+
+const SpriteInfo* UiAtlas::sprite(const std::string& name) {
+  pixels();
+  auto it = placed_.find(name);
+  return it == placed_.end() ? nullptr : &it->second;
+}
+
+void UiAtlas::build() {
+  dirty_ = false;
+  ++version_;
+  pixels_.assign(size_t(kSize) * size_t(kSize) * 4, 0);
+  placed_.clear();
+
+  struct Item {
+    int w, h;
+    const SpriteImage* sprite;
+    Glyph* glyph;
+    Font* font;
+    uint32_t cp;
+  };
+  std::vector<Item> items;
+  for (auto& s : sources_) items.push_back({s.width, s.height, &s, nullptr, nullptr, 0});
+  for (auto& f : fonts_)
+    if (f && f->loaded)
+      for (auto& [cp, g] : f->glyphs)
+        if (g.x1 > g.x0) items.push_back({g.x1 - g.x0, g.y1 - g.y0, nullptr, &g, f.get(), cp});
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.h > b.h; });
+
+  // Shelf packing: rows of items sorted tallest first.
+  int x = kGutter, y = kGutter, rowH = 0;
+  const float inv = 1.0f / float(kSize);
+  for (Item& it : items) {
+    if (x + it.w + kGutter > kSize) {
+      x = kGutter;
+      y += rowH + kGutter;
+      rowH = 0;
+    }
+    if (y + it.h + kGutter > kSize) {
+      log("ui: atlas full; some sprites or glyphs are missing");
+      break;
+    }
+    auto blit = [&](const uint8_t* src, int w, int h, bool alphaOnly) {
+      for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) {
+          uint8_t* d = &pixels_[(size_t(y + r) * size_t(kSize) + size_t(x + c)) * 4];
+          if (alphaOnly) {
+            d[0] = d[1] = d[2] = 255;
+            d[3] = src[r * w + c];
+          } else {
+            std::copy_n(src + (r * w + c) * 4, 4, d);
+          }
+        }
+    };
+    if (it.sprite) {
+      blit(it.sprite->rgba.data(), it.w, it.h, false);
+      // Half a texel in, so linear filtering never reaches the neighbours.
+      SpriteInfo info;
+      info.uvMin = {(float(x) + 0.5f) * inv, (float(y) + 0.5f) * inv};
+      info.uvMax = {(float(x + it.w) - 0.5f) * inv, (float(y + it.h) - 0.5f) * inv};
+      info.size = {float(it.w), float(it.h)};
+      info.border = it.sprite->border;
+      placed_[it.sprite->name] = info;
+    } else {
+      int w = 0, h = 0, xo = 0, yo = 0;
+      unsigned char* sdf = stbtt_GetCodepointSDF(&it.font->info, it.font->scale, int(it.cp), kSdfPadding, 128,
+                                                 128.0f / float(kSdfPadding), &w, &h, &xo, &yo);
+      if (sdf) {
+        // The box was predicted from the metrics; trust what the baker made.
+        w = std::min(w, it.w);
+        h = std::min(h, it.h);
+        blit(sdf, w, h, true);
+        stbtt_FreeSDF(sdf, nullptr);
+        it.glyph->x0 = xo;
+        it.glyph->y0 = yo;
+        it.glyph->x1 = xo + w;
+        it.glyph->y1 = yo + h;
+      }
+      it.glyph->uvMin = {float(x) * inv, float(y) * inv};
+      it.glyph->uvMax = {float(x + w) * inv, float(y + h) * inv};
+    }
+    x += it.w + kGutter;
+    rowH = std::max(rowH, it.h);
+  }
+}
+
+}  // namespace rp

@@ -1,0 +1,118 @@
+#pragma once
+// One RGBA texture holds every UI sprite and the glyphs of both fonts, so a whole UI frame is a
+// single draw call. Glyphs are signed distance fields: sharp at any size, outlines for free.
+//
+// Built lazily on the CPU; only the draw path uploads it. Headless code may ask for sprite sizes
+// and text metrics without building the image.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/ui/SpriteArt.h"
+
+namespace rp {
+
+enum class FontStyle { Regular, Bold };
+
+// Where a text sits in its rectangle.
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
+
+struct SpriteInfo {
+  glm::vec2 uvMin{0.0f};  // top-left texel corner in the atlas
+  glm::vec2 uvMax{0.0f};  // bottom-right
+  glm::vec2 size{0.0f};   // pixels
+  glm::vec4 border{0.0f}; // nine-slice border in pixels (left, bottom, right, top)
+};
+
+struct GlyphQuad {
+  glm::vec2 min;  // corners relative to the text rect's bottom-left, y up, in the caller's units
+  glm::vec2 max;
+  glm::vec2 uvMin;  // uv of the quad's top-left
+  glm::vec2 uvMax;  // uv of the bottom-right
+};
+
+struct TextStyle {
+  float fontSize = 40.0f;
+  FontStyle font = FontStyle::Regular;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool wrap = true;          // break lines at spaces to fit the width
+  float lineSpacing = 1.0f;  // multiple of the font's line height
+};
+
+class UiAtlas {
+ public:
+  static UiAtlas& get();
+
+  // Glyphs are baked at this pixel size; the distance field reaches kSdfPadding pixels out.
+  static constexpr float kBakeSize = 48.0f;
+  static constexpr int kSdfPadding = 6;
+
+  // Adds or replaces a sprite (the game's own portraits, say). The image is rebuilt on next use.
+  void addSprite(SpriteImage img);
+  bool hasSprite(const std::string& name);
+  // Size and nine-slice border of a sprite, without building the image. Null if unknown.
+  const SpriteImage* spriteSource(const std::string& name);
+  std::vector<std::string> spriteNames();
+
+  // The packed image and where things are in it. Builds on first call after a change.
+  const std::vector<uint8_t>& pixels();
+  int width() const { return kSize; }
+  int height() const { return kSize; }
+  const SpriteInfo* sprite(const std::string& name);
+  // Bumped at every rebuild so the GPU copy knows to refresh.
+  uint64_t version() const { return version_; }
+
+  // Text. Positions are laid out in the caller's units (font size in the same units).
+  bool fontLoaded(FontStyle f);
+  float textWidth(const std::string& utf8, float fontSize, FontStyle f);
+  float lineHeight(float fontSize, FontStyle f);
+  // Quads for `utf8` in a rect of `rectSize`, aligned and wrapped per `style`. uv is valid only
+  // after pixels() has built the image.
+  std::vector<GlyphQuad> layout(const std::string& utf8, glm::vec2 rectSize, const TextStyle& style);
+  // Signed distance value (0..1) at the glyph edge, and per pixel of bake size.
+  static float sdfEdge() { return 128.0f / 255.0f; }
+  static float sdfPerPixel() { return (128.0f / float(kSdfPadding)) / 255.0f; }
+
+ private:
+  static constexpr int kSize = 2048;
+  struct Glyph {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // box in bake pixels, y down from the baseline, with padding
+    float advance = 0.0f;                 // bake pixels
+    glm::vec2 uvMin{0.0f}, uvMax{0.0f};
+  };
+  struct Font;
+
+  UiAtlas();
+  ~UiAtlas();
+  void ensureSprites();
+  Font* font(FontStyle f);
+  const Glyph* glyph(Font& font, uint32_t cp);
+  void build();
+
+  std::vector<SpriteImage> sources_;
+  bool spritesMade_ = false;
+  bool dirty_ = true;
+  uint64_t version_ = 0;
+  std::vector<uint8_t> pixels_;
+  std::map<std::string, SpriteInfo> placed_;
+  std::unique_ptr<Font> fonts_[2];
+};
+
+// Decodes UTF-8; bad bytes become U+FFFD.
+std::vector<uint32_t> decodeUtf8(const std::string& s);
+
+}  // namespace rp
