@@ -1,12 +1,22 @@
 #include "platform/Platform.h"
 
+#include <memory>
+
 #include "platform/core/Engine.h"
+#include "platform/audio/AudioComponents.h"
+#include "platform/nav/NavComponents.h"
+#include "platform/nav/Navigation.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/UiSystem.h"
 
 namespace rp {
 
 void installSystems(Engine& e, bool windowed) {
-  (void)e;
-  (void)windowed;
+  e.addSystem(std::make_unique<UiSystem>());
+  e.addSystem(std::make_unique<Navigation>());
+  e.addSystem(std::make_unique<AudioSystem>());
+  // Windowed runs add their own, bound to the window; headless ones still run particles.
+  if (!windowed) e.addSystem(std::make_unique<RenderSystem>(e));
 }
 
 }  // namespace rp

@@ -2,6 +2,7 @@
 // Puts the platform's facilities into an engine's frame loop.
 namespace rp {
 class Engine;
-// Physics, audio, navigation and UI input always; drawing only when windowed.
+// UI input, navigation, audio and (when not windowed) a window-less render system. Windowed runs add
+// a render system bound to their window themselves.
 void installSystems(Engine& e, bool windowed);
 }  // namespace rp

@@ -1,0 +1,95 @@
+#include "app/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "SCRIPTS/Info.h"
+#include "app/Windowed.h"
+#include "platform/Platform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneDump.h"
+#include "platform/store/Store.h"
+#include "scenes/Scenes.h"
+#include "tools/lib/Tools.h"
+
+namespace app {
+
+namespace {
+
+void setUpDataFolder(const std::string& dir) {
+  if (!dir.empty()) rp::setDataFolder(dir);
+  rp::Store::setLogSink([](const std::string& line) { rp::log(line); });
+  std::string err;
+  if (rp::ensureDataFolder(&err)) rp::Log::setFile(rp::dataFolder() + "/riverpush.log");
+}
+
+}  // namespace
+
+int writeSceneDump(rp::Engine& e, const std::string& target) {
+  std::string doc = rp::dumpScene(e);
+  if (target == "-") {
+    std::cout << doc << "\n";
+    return 0;
+  }
+  std::ofstream f(target);
+  f << doc << "\n";
+  if (!f) {
+    std::fprintf(stderr, "riverpush: cannot write the scene dump to '%s'\n", target.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+// A launch as the game does it: MenuScene, or with a level the objects that outlive scenes and then
+// straight to PlayScene for that level (kept for this run only).
+void startGame(rp::Engine& e, std::optional<int> level) {
+  if (!level) {
+    e.loadSceneNow(0);
+    return;
+  }
+  e.build([](rp::Engine& en) { scenes::buildPersistent(en); });
+  Info::nivel = *level;
+  e.loadSceneNow(1);
+}
+
+int run(const Options& o) {
+  setUpDataFolder(o.dataDir);
+  scenes::registerAll();
+  uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
+
+  if (o.dumpLevel) return tools::dumpLevel(*o.dumpLevel, seed);
+  if (o.bot) return tools::runBot(*o.level, seed, o.headless || o.screenshot.empty());
+
+  bool windowed = !o.headless;
+  if (windowed) return runWindowed(o, seed);
+
+  rp::EngineConfig cfg;
+  cfg.headless = true;
+  cfg.fixedFrames = true;
+  cfg.seed = seed;
+  rp::Engine engine(cfg);
+  rp::installSystems(engine, false);
+  engine.setProfiling(o.profile);
+  startGame(engine, o.level);
+  int frames = o.frames.value_or(600);
+  engine.run(frames);
+  if (o.profile) printProfile(engine);
+  if (!o.dumpScene.empty()) return writeSceneDump(engine, o.dumpScene);
+  return 0;
+}
+
+void printProfile(const rp::Engine& e) {
+  static const char* names[8] = {"input", "scene load", "first frame", "physics",
+                                 "every frame", "routines", "drawing", "end of frame"};
+  const auto& p = e.profile();
+  double n = p.frames > 0 ? static_cast<double>(p.frames) : 1.0;
+  std::fprintf(stderr, "frame steps over %lld frames (ms per frame):\n", static_cast<long long>(p.frames));
+  for (int i = 0; i < 8; ++i) std::fprintf(stderr, "  %-13s %8.3f\n", names[i], 1000.0 * p.steps[i] / n);
+}
+
+}  // namespace app
