@@ -29,7 +29,9 @@ void buildMenuScene(Engine& e) {
   c->clearColor = Vec4(0.36f, 0.70f, 0.96f, 1.0f);
   cam->setPosition({0.0f, 6.0f, -10.0f});
   cam->setEulerAngles({25.0f, 0.0f, 0.0f});
-  e.create("Sun")->addComponent<rp::Light>();
+  rp::Object* sun = e.create("Sun");
+  sun->addComponent<rp::Light>();
+  sun->setEulerAngles({50.0f, -30.0f, 0.0f});
 
   Object* canvas = e.create("Menu");
   canvas->addComponent<rp::Canvas>();
