@@ -1,0 +1,555 @@
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/AudioComponents.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/audio/Clips.h"
+#include "platform/core/SceneDump.h"
+#include "support/TestWorld.h"
+
+using namespace rp;
+
+namespace {
+
+// ---- clips ----
+
+float rms(const Clip& c) {
+  double sum = 0.0;
+  for (int16_t s : c.samples) sum += static_cast<double>(s) * s;
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(c.samples.size())) / 32768.0);
+}
+
+int peak(const Clip& c) {
+  int p = 0;
+  for (int16_t s : c.samples) p = std::max(p, std::abs(static_cast<int>(s)));
+  return p;
+}
+
+// Energy in third-octave bands from 100 Hz up, summed over the clip and normalised: two clips that
+// a player would hear as the same sound have nearly parallel vectors.
+std::vector<float> bandSignature(const Clip& c) {
+  constexpr int kN = 1024, kBands = 24;
+  static std::vector<float> cosT, sinT;
+  if (cosT.empty()) {
+    for (int b = 0; b < kBands; ++b) {
+      const float f = 100.0f * std::exp2(static_cast<float>(b) / 3.0f);
+      for (int k = 0; k < kN; ++k) {
+        const float w = 0.5f - 0.5f * std::cos(6.2831853f * static_cast<float>(k) / kN);
+        cosT.push_back(w * std::cos(6.2831853f * f * static_cast<float>(k) / 44100.0f));
+        sinT.push_back(w * std::sin(6.2831853f * f * static_cast<float>(k) / 44100.0f));
+      }
+    }
+  }
+  std::vector<float> out(kBands, 0.0f);
+  for (size_t s0 = 0; s0 + kN <= c.samples.size(); s0 += kN)
+    for (int b = 0; b < kBands; ++b) {
+      float re = 0.0f, im = 0.0f;
+      for (int k = 0; k < kN; ++k) {
+        const float v = static_cast<float>(c.samples[s0 + k]) / 32768.0f;
+        re += v * cosT[static_cast<size_t>(b * kN + k)];
+        im += v * sinT[static_cast<size_t>(b * kN + k)];
+      }
+      out[static_cast<size_t>(b)] += re * re + im * im;
+    }
+  float norm = 0.0f;
+  for (float v : out) norm += v * v;
+  norm = std::sqrt(norm);
+  for (float& v : out) v /= norm;
+  return out;
+}
+
+TEST(Clips, TableHasTwentySixAudibleShortClips) {
+  const ClipLibrary& lib = ClipLibrary::get();
+  ASSERT_EQ(lib.count(), 26);
+  EXPECT_EQ(lib.clip(-1), nullptr);
+  EXPECT_EQ(lib.clip(26), nullptr);
+  std::set<std::string> names;
+  for (int i = 0; i < lib.count(); ++i) {
+    const Clip* c = lib.clip(i);
+    ASSERT_NE(c, nullptr);
+    SCOPED_TRACE(c->name);
+    EXPECT_EQ(c->index, i);
+    EXPECT_EQ(c->sampleRate, 44100);
+    EXPECT_FALSE(c->loops);
+    EXPECT_GE(c->duration(), 0.1f);
+    EXPECT_LE(c->duration(), 2.0f);
+    EXPECT_GT(rms(*c), 0.03f);
+    EXPECT_GT(peak(*c), 16000);
+    // Starts and ends at rest, so a restart does not click.
+    EXPECT_LT(std::abs(c->samples.front()), 200);
+    EXPECT_LT(std::abs(c->samples.back()), 200);
+    EXPECT_TRUE(names.insert(c->name).second);
+    EXPECT_EQ(lib.find(c->name), c);
+  }
+  EXPECT_EQ(lib.clip(0)->name, "ClipSplash1");
+  EXPECT_EQ(lib.clip(17)->name, "ClipButtonForward");
+  EXPECT_EQ(lib.clip(25)->name, "ClipGemCollected");
+}
+
+TEST(Clips, EveryPairSoundsDifferent) {
+  const ClipLibrary& lib = ClipLibrary::get();
+  std::vector<std::vector<float>> sig;
+  for (int i = 0; i < lib.count(); ++i) sig.push_back(bandSignature(*lib.clip(i)));
+  for (int i = 0; i < lib.count(); ++i)
+    for (int j = i + 1; j < lib.count(); ++j) {
+      float dot = 0.0f;
+      for (size_t b = 0; b < sig[0].size(); ++b) dot += sig[static_cast<size_t>(i)][b] * sig[static_cast<size_t>(j)][b];
+      EXPECT_LT(dot, 0.98f) << lib.clip(i)->name << " and " << lib.clip(j)->name << " have the same spectrum";
+      EXPECT_NE(lib.clip(i)->samples, lib.clip(j)->samples);
+    }
+}
+
+TEST(Clips, MusicLoopsWithoutASeam) {
+  const Clip& m = ClipLibrary::get().music();
+  EXPECT_EQ(m.index, ClipLibrary::kMusicIndex);
+  EXPECT_TRUE(m.loops);
+  EXPECT_GE(m.duration(), 8.0f);
+  EXPECT_LE(m.duration(), 16.0f);
+  EXPECT_GT(rms(m), 0.05f);
+  // Across the loop point the wave moves no more than it does anywhere else.
+  int largestStep = 0;
+  for (size_t i = 1; i < m.samples.size(); ++i)
+    largestStep = std::max(largestStep, std::abs(m.samples[i] - m.samples[i - 1]));
+  EXPECT_LE(std::abs(m.samples.front() - m.samples.back()), largestStep);
+  // Not one note held for fifteen seconds: the level changes from beat to beat.
+  const size_t beat = static_cast<size_t>(44100.0f * 60.0f / 128.0f);
+  std::set<int> levels;
+  for (size_t s = 0; s + beat <= m.samples.size(); s += beat / 2) {
+    double sum = 0.0;
+    for (size_t k = s; k < s + beat / 2; ++k) sum += std::abs(m.samples[k]);
+    levels.insert(static_cast<int>(sum / static_cast<double>(beat / 2) / 200.0));
+  }
+  EXPECT_GT(levels.size(), 4u);
+}
+
+// ---- device ----
+
+void expectRecord(const PlayRecord& r, int clip, float volume, float blend, Vec3 pos, float maxDistance, bool muted,
+                  bool listener) {
+  EXPECT_EQ(r.clip, clip);
+  EXPECT_EQ(r.clipName, ClipLibrary::get().clip(clip)->name);
+  EXPECT_FLOAT_EQ(r.volume, volume);
+  EXPECT_FLOAT_EQ(r.spatialBlend, blend);
+  EXPECT_EQ(r.position, pos);
+  EXPECT_FLOAT_EQ(r.maxDistance, maxDistance);
+  EXPECT_EQ(r.muted, muted);
+  EXPECT_EQ(r.listenerEnabled, listener);
+}
+
+float alGain(unsigned src) {
+  float g = -1.0f;
+  alGetSourcef(src, AL_GAIN, &g);
+  return g;
+}
+
+class DeviceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    d.clearPlays();
+    d.setListenerEnabled(true);
+  }
+  void TearDown() override {
+    for (auto id : made) d.destroySource(id);
+    d.clearPlays();
+    d.setListenerEnabled(true);
+  }
+  AudioDevice::SourceId source() { return made.emplace_back(d.createSource()); }
+
+  AudioDevice& d = AudioDevice::get();
+  std::vector<AudioDevice::SourceId> made;
+  const ClipLibrary& lib = ClipLibrary::get();
+};
+
+// Read before the device opens: the device sets it itself when it falls back.
+const bool g_nullAsked = [] {
+  const char* drivers = std::getenv("ALSOFT_DRIVERS");
+  return drivers && std::string(drivers) == "null";
+}();
+
+TEST_F(DeviceTest, HeadlessRunsOnTheNullOutput) {
+  // CI asks for the null output; elsewhere whatever opens is fine, but something must.
+  EXPECT_TRUE(d.hasContext());
+  if (g_nullAsked) {
+    EXPECT_EQ(d.output(), AudioDevice::Output::Null);
+  }
+}
+
+TEST_F(DeviceTest, PlaysAreRecordedWithTheirSettings) {
+  auto a = source(), b = source();
+  d.setClip(a, lib.clip(13));
+  d.setVolume(a, 0.6f);
+  d.setSpatialBlend(a, 1.0f);
+  d.setPosition(a, {1.0f, 2.0f, 3.0f});
+  d.setMaxDistance(a, 11.0f);
+  d.play(a);
+  d.setClip(b, lib.clip(18));
+  d.setVolume(b, 0.5f);
+  d.setMute(b, true);
+  d.play(b);
+  d.setListenerEnabled(false);
+  d.setMute(b, false);
+  d.play(b);
+
+  ASSERT_EQ(d.plays().size(), 3u);
+  expectRecord(d.plays()[0], 13, 0.6f, 1.0f, {1.0f, 2.0f, 3.0f}, 11.0f, false, true);
+  EXPECT_EQ(d.plays()[0].source, a);
+  expectRecord(d.plays()[1], 18, 0.5f, 0.0f, {0.0f, 0.0f, 0.0f}, 500.0f, true, true);
+  expectRecord(d.plays()[2], 18, 0.5f, 0.0f, {0.0f, 0.0f, 0.0f}, 500.0f, false, false);
+  EXPECT_EQ(d.plays()[2].source, b);
+  d.clearPlays();
+  EXPECT_TRUE(d.plays().empty());
+
+  // Without a clip there is nothing to play or record.
+  auto empty = source();
+  d.play(empty);
+  EXPECT_TRUE(d.plays().empty());
+  EXPECT_FALSE(d.isPlaying(empty));
+}
+
+TEST_F(DeviceTest, OpenAlGetsTheBlendDistanceMuteAndListenerSettings) {
+  if (!d.hasContext()) GTEST_SKIP() << "no OpenAL context";
+  auto s = source();
+  d.setClip(s, lib.clip(22));
+  d.setVolume(s, 0.8f);
+  d.setSpatialBlend(s, 0.25f);
+  d.setPosition(s, {4.0f, 0.5f, 7.0f});
+  d.setMaxDistance(s, 12.0f);
+  d.play(s);
+  const unsigned flat = d.alFlatVoice(s), pos = d.alPositionalVoice(s);
+  ASSERT_NE(flat, 0u);
+  ASSERT_NE(pos, 0u);
+  EXPECT_FLOAT_EQ(alGain(flat), 0.8f * 0.75f);
+  EXPECT_FLOAT_EQ(alGain(pos), 0.8f * 0.25f);
+  ALint relative = -1;
+  alGetSourcei(flat, AL_SOURCE_RELATIVE, &relative);
+  EXPECT_EQ(relative, AL_TRUE);
+  alGetSourcei(pos, AL_SOURCE_RELATIVE, &relative);
+  EXPECT_EQ(relative, AL_FALSE);
+  float v[3];
+  alGetSourcefv(flat, AL_POSITION, v);
+  EXPECT_EQ(Vec3(v[0], v[1], v[2]), Vec3(0.0f));
+  alGetSourcefv(pos, AL_POSITION, v);
+  EXPECT_EQ(Vec3(v[0], v[1], v[2]), Vec3(4.0f, 0.5f, -7.0f));  // OpenAL looks down -z
+  float maxD = 0.0f, ref = 0.0f, rolloff = 0.0f;
+  alGetSourcef(pos, AL_MAX_DISTANCE, &maxD);
+  alGetSourcef(pos, AL_REFERENCE_DISTANCE, &ref);
+  alGetSourcef(pos, AL_ROLLOFF_FACTOR, &rolloff);
+  EXPECT_FLOAT_EQ(maxD, 12.0f);
+  EXPECT_LE(ref, 1.0f);
+  EXPECT_FLOAT_EQ(rolloff, 1.0f);
+  EXPECT_EQ(alGetInteger(AL_DISTANCE_MODEL), AL_LINEAR_DISTANCE_CLAMPED);
+  EXPECT_TRUE(d.isPlaying(s));
+
+  d.setMute(s, true);
+  EXPECT_EQ(alGain(flat), 0.0f);
+  EXPECT_EQ(alGain(pos), 0.0f);
+  d.setMute(s, false);
+  EXPECT_FLOAT_EQ(alGain(flat), 0.8f * 0.75f);
+
+  float listener = -1.0f;
+  d.setListenerEnabled(false);
+  alGetListenerf(AL_GAIN, &listener);
+  EXPECT_EQ(listener, 0.0f);
+  d.setListenerEnabled(true);
+  alGetListenerf(AL_GAIN, &listener);
+  EXPECT_EQ(listener, 1.0f);
+
+  d.setListener({1.0f, 2.0f, 3.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
+  alGetListenerfv(AL_POSITION, v);
+  EXPECT_EQ(Vec3(v[0], v[1], v[2]), Vec3(1.0f, 2.0f, -3.0f));
+  float o[6];
+  alGetListenerfv(AL_ORIENTATION, o);
+  EXPECT_EQ(Vec3(o[0], o[1], o[2]), Vec3(0.0f, 0.0f, -1.0f));
+
+  d.stop(s);
+  EXPECT_FALSE(d.isPlaying(s));
+  d.play(s);
+  d.setClip(s, lib.clip(23));  // a new clip stops the old one
+  EXPECT_FALSE(d.isPlaying(s));
+  EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
+TEST_F(DeviceTest, SourcesAreReusedAfterRelease) {
+  auto a = source();
+  d.setClip(a, lib.clip(1));
+  d.setMute(a, true);
+  d.destroySource(a);
+  made.clear();
+  EXPECT_EQ(d.clip(a), nullptr);
+  d.play(a);  // a stale id does nothing
+  EXPECT_TRUE(d.plays().empty());
+  auto b = source();
+  EXPECT_EQ(b, a);
+  EXPECT_EQ(d.clip(b), nullptr);
+  EXPECT_FALSE(d.muted(b));
+}
+
+TEST(SilentDevice, EveryCallWorksAndPlaysAreStillRecorded) {
+  auto d = AudioDevice::silent();
+  EXPECT_FALSE(d->hasContext());
+  EXPECT_EQ(d->output(), AudioDevice::Output::None);
+  auto s = d->createSource();
+  d->setClip(s, &ClipLibrary::get().music());
+  d->setLoop(s, true);
+  d->setSpatialBlend(s, 1.0f);
+  d->setMaxDistance(s, 5.0f);
+  d->setPosition(s, {1.0f, 0.0f, 0.0f});
+  d->setListener({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
+  d->setListenerEnabled(false);
+  d->play(s);
+  EXPECT_TRUE(d->isPlaying(s));
+  ASSERT_EQ(d->plays().size(), 1u);
+  EXPECT_EQ(d->plays()[0].clip, ClipLibrary::kMusicIndex);
+  EXPECT_TRUE(d->plays()[0].loop);
+  EXPECT_FALSE(d->plays()[0].listenerEnabled);
+  d->stop(s);
+  EXPECT_FALSE(d->isPlaying(s));
+  EXPECT_EQ(d->alFlatVoice(s), 0u);
+  d->destroySource(s);
+}
+
+// With no usable driver at all (what a CI machine without ALSOFT_DRIVERS looks like) the device
+// still comes up, on its own loopback mixing. Runs in a fresh process: OpenAL picks its drivers once.
+TEST(AudioFallback, NoDriverFallsBackToLoopback) {
+  // Everything the child needs is made before the fork: only exec runs in it.
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("ALSOFT_DRIVERS=", 0) != 0) env.emplace_back(*e);
+  env.emplace_back("ALSOFT_DRIVERS=no-such-driver");
+  env.emplace_back("RP_AUDIO_FALLBACK_CHILD=1");
+  std::vector<char*> envp;
+  for (auto& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  std::string filter = "--gtest_filter=AudioFallbackChild.*";
+  char name[] = "audio_test";
+  char* argv[] = {name, filter.data(), nullptr};
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execve("/proc/self/exe", argv, envp.data());
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The child's half: registered only in the child process, so normal runs do not list it.
+class LoopbackChild : public ::testing::Test {
+ public:
+  void TestBody() override {
+    AudioDevice& d = AudioDevice::get();
+    ASSERT_EQ(d.output(), AudioDevice::Output::Loopback);
+    ASSERT_TRUE(d.hasContext());
+    auto s = d.createSource();
+    d.setClip(s, &ClipLibrary::get().music());
+    d.play(s);
+    EXPECT_TRUE(d.isPlaying(s));
+    EXPECT_EQ(d.plays().size(), 1u);
+    d.destroySource(s);
+  }
+};
+
+const bool g_childRegistered = [] {
+  if (!std::getenv("RP_AUDIO_FALLBACK_CHILD")) return false;
+  ::testing::RegisterTest("AudioFallbackChild", "RunsOnLoopback", nullptr, nullptr, __FILE__, __LINE__,
+                          []() -> ::testing::Test* { return new LoopbackChild; });
+  return true;
+}();
+
+// ---- components ----
+
+class AudioWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AudioSystem::of(world.engine());
+    dev.clearPlays();
+  }
+  void TearDown() override { dev.clearPlays(); }
+
+  TestWorld world;
+  AudioDevice& dev = AudioDevice::get();
+};
+
+TEST_F(AudioWorld, SourcePlaysAtItsObjectsWorldPosition) {
+  AudioSource* flat = nullptr;
+  AudioSource* spatial = nullptr;
+  Object* carrier = nullptr;
+  world.build([&](Engine& e) {
+    Object* root = e.create("Sonido");
+    root->setPosition({10.0f, 0.0f, 0.0f});
+    carrier = e.create("voice", root);
+    carrier->setLocalPosition({0.0f, 1.0f, 2.0f});
+    spatial = carrier->addComponent<AudioSource>();
+    flat = e.create("flat", root)->addComponent<AudioSource>();
+  });
+  world.step();
+  spatial->setVolume(0.6f);
+  spatial->setClip(25);
+  spatial->setSpatialBlend(1.0f);
+  spatial->setMaxDistance(12.0f);
+  spatial->play();
+  flat->setVolume(0.5f);
+  flat->setClip(17);
+  flat->play();
+  ASSERT_EQ(dev.plays().size(), 2u);
+  expectRecord(dev.plays()[0], 25, 0.6f, 1.0f, {10.0f, 1.0f, 2.0f}, 12.0f, false, true);
+  expectRecord(dev.plays()[1], 17, 0.5f, 0.0f, {10.0f, 0.0f, 0.0f}, 500.0f, false, true);
+  EXPECT_NE(dev.plays()[0].source, dev.plays()[1].source);
+
+  // A positional sound follows its object while it plays.
+  carrier->setPosition({3.0f, 0.0f, 4.0f});
+  world.step();
+  EXPECT_EQ(dev.position(spatial->sourceId()), Vec3(3.0f, 0.0f, 4.0f));
+}
+
+TEST_F(AudioWorld, PlayingEndsWithTheClipAndWhenDisabled) {
+  AudioSource* s = nullptr;
+  world.build([&](Engine& e) { s = e.create("voice")->addComponent<AudioSource>(); });
+  world.step();
+  EXPECT_FALSE(s->isPlaying());
+  s->setClip(17);  // 0.1 s
+  s->play();
+  EXPECT_TRUE(s->isPlaying());
+  world.step(5);  // 1/12 s
+  EXPECT_TRUE(s->isPlaying());
+  world.step(2);
+  EXPECT_FALSE(s->isPlaying());
+
+  s->setClip(ClipLibrary::kMusicIndex);
+  s->setLoop(true);
+  s->play();
+  world.step(120);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_TRUE(dev.looping(s->sourceId()));
+  s->setEnabled(false);
+  EXPECT_FALSE(s->isPlaying());
+  EXPECT_FALSE(dev.isPlaying(s->sourceId()));
+  // Off, it plays nothing.
+  dev.clearPlays();
+  s->play();
+  EXPECT_TRUE(dev.plays().empty());
+  s->setEnabled(true);
+  s->object().setActive(false);
+  s->play();
+  EXPECT_TRUE(dev.plays().empty());
+}
+
+TEST_F(AudioWorld, MuteReachesTheSoundThatIsPlaying) {
+  AudioSource* s = nullptr;
+  world.build([&](Engine& e) { s = e.create("voice")->addComponent<AudioSource>(); });
+  world.step();
+  s->setClip(22);
+  s->play();
+  s->setMute(true);
+  EXPECT_TRUE(dev.muted(s->sourceId()));
+  s->play();
+  ASSERT_EQ(dev.plays().size(), 2u);
+  EXPECT_FALSE(dev.plays()[0].muted);
+  EXPECT_TRUE(dev.plays()[1].muted);
+}
+
+TEST_F(AudioWorld, PlayOnStartPlaysWhenEnabled) {
+  world.build([&](Engine& e) {
+    auto* music = e.create("Cancion")->addComponent<AudioSource>();
+    music->setClip(ClipLibrary::kMusicIndex);
+    music->setLoop(true);
+    music->setPlayOnStart(true);
+    e.create("quiet")->addComponent<AudioSource>()->setClip(3);
+  });
+  ASSERT_EQ(dev.plays().size(), 1u);
+  EXPECT_EQ(dev.plays()[0].clip, ClipLibrary::kMusicIndex);
+  EXPECT_TRUE(dev.plays()[0].loop);
+}
+
+TEST_F(AudioWorld, ListenerOffSilencesTheScene) {
+  AudioListener* ears = nullptr;
+  AudioSource* s = nullptr;
+  Object* cam = nullptr;
+  world.build([&](Engine& e) {
+    cam = e.create("Camera");
+    cam->setPosition({0.0f, 5.0f, -3.0f});
+    ears = cam->addComponent<AudioListener>();
+    s = e.create("voice")->addComponent<AudioSource>();
+    s->setClip(4);
+  });
+  world.step();
+  EXPECT_TRUE(dev.listenerEnabled());
+  EXPECT_EQ(dev.listenerPosition(), Vec3(0.0f, 5.0f, -3.0f));
+  ears->setEnabled(false);
+  EXPECT_FALSE(dev.listenerEnabled());
+  s->play();
+  ears->setEnabled(true);
+  s->play();
+  ASSERT_EQ(dev.plays().size(), 2u);
+  EXPECT_FALSE(dev.plays()[0].listenerEnabled);
+  EXPECT_TRUE(dev.plays()[1].listenerEnabled);
+
+  cam->setPosition({2.0f, 5.0f, 0.0f});
+  world.step();
+  EXPECT_EQ(dev.listenerPosition(), Vec3(2.0f, 5.0f, 0.0f));
+
+  // When the scene that switched its listener off goes, the next one is heard again.
+  ears->setEnabled(false);
+  world.engine().destroy(cam);
+  world.step();
+  EXPECT_TRUE(dev.listenerEnabled());
+}
+
+TEST_F(AudioWorld, ClonesCopySettingsButNotTheVoice) {
+  AudioSource* original = nullptr;
+  Object* tmpl = nullptr;
+  world.build([&](Engine& e) {
+    tmpl = e.createTemplate("Voice");
+    original = tmpl->addComponent<AudioSource>();
+    original->setClip(16);
+    original->setVolume(0.3f);
+    original->setSpatialBlend(1.0f);
+    original->setMaxDistance(12.0f);
+  });
+  Object* a = world.engine().instantiate(*tmpl, Vec3(1.0f, 0.0f, 0.0f), identityQuat());
+  Object* b = world.engine().instantiate(*tmpl, Vec3(2.0f, 0.0f, 0.0f), identityQuat());
+  auto* sa = a->getComponent<AudioSource>();
+  auto* sb = b->getComponent<AudioSource>();
+  EXPECT_EQ(original->sourceId(), 0);  // templates hold no voice
+  sa->play();
+  sb->play();
+  EXPECT_NE(sa->sourceId(), sb->sourceId());
+  ASSERT_EQ(dev.plays().size(), 2u);
+  expectRecord(dev.plays()[0], 16, 0.3f, 1.0f, {1.0f, 0.0f, 0.0f}, 12.0f, false, true);
+  expectRecord(dev.plays()[1], 16, 0.3f, 1.0f, {2.0f, 0.0f, 0.0f}, 12.0f, false, true);
+}
+
+TEST_F(AudioWorld, DumpShowsTheSourceFields) {
+  AudioSource* s = nullptr;
+  world.build([&](Engine& e) { s = e.create("voice")->addComponent<AudioSource>(); });
+  world.step();
+  s->setClip(24);
+  s->setVolume(0.5f);
+  s->setMute(true);
+  s->play();
+  auto f = nlohmann::json::parse(dumpFields(*s));
+  EXPECT_EQ(f["clip"], 24);
+  EXPECT_EQ(f["clipName"], "ClipChest");
+  EXPECT_FLOAT_EQ(f["volume"].get<float>(), 0.5f);
+  EXPECT_EQ(f["spatialBlend"], 0.0);
+  EXPECT_EQ(f["maxDistance"], 500.0);
+  EXPECT_EQ(f["mute"], true);
+  EXPECT_EQ(f["playing"], true);
+  s->stop();
+  EXPECT_EQ(nlohmann::json::parse(dumpFields(*s))["playing"], false);
+}
+
+}  // namespace
