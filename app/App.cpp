@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -63,10 +64,15 @@ int run(const Options& o) {
   uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
 
   if (o.dumpLevel) return tools::dumpLevel(*o.dumpLevel, seed);
-  if (o.bot) return tools::runBot(*o.level, seed, o.headless || o.screenshot.empty());
+  if (o.bot) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    return tools::runBot(*o.level, seed, true);
+  }
 
   bool windowed = !o.headless;
   if (windowed) return runWindowed(o, seed);
+  // Nothing is heard headless: skip the search for a sound device.
+  setenv("ALSOFT_DRIVERS", "null", 0);
 
   rp::EngineConfig cfg;
   cfg.headless = true;

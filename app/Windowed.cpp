@@ -12,6 +12,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/ui/UiSystem.h"
 
 namespace app {
@@ -44,6 +45,9 @@ int runWindowed(const Options& o, uint64_t seed) {
       return 1;
     }
     if (auto* ui = engine.system<rp::UiSystem>()) render->addOverlay([ui](int w, int h) { ui->drawUi(w, h); });
+    // The advert card covers everything, the HUD included.
+    if (auto* ads = engine.system<rp::AdNetwork>())
+      render->addOverlay([ads](int w, int h) { ads->drawOverlay(w, h); });
     engine.setProfiling(o.profile);
     startGame(engine, o.level);
 

@@ -7,6 +7,7 @@
 #include "platform/nav/NavComponents.h"
 #include "platform/nav/Navigation.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/services/AdNetwork.h"
 #include "platform/ui/UiSystem.h"
 
 namespace rp {
@@ -15,6 +16,7 @@ void installSystems(Engine& e, bool windowed) {
   e.addSystem(std::make_unique<UiSystem>());
   e.addSystem(std::make_unique<Navigation>());
   e.addSystem(std::make_unique<AudioSystem>());
+  e.addSystem(std::make_unique<AdNetwork>());
   // Windowed runs add their own, bound to the window; headless ones still run particles.
   if (!windowed) e.addSystem(std::make_unique<RenderSystem>(e));
 }

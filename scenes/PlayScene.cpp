@@ -1,5 +1,6 @@
 #include "platform/core/Engine.h"
 #include "platform/render/RenderComponents.h"
+#include "scenes/FieldCamera.h"
 #include "scenes/Scenes.h"
 
 namespace scenes {
@@ -7,9 +8,9 @@ namespace scenes {
 void buildCamera(rp::Engine& e) {
   rp::Object* cam = e.create("Main Camera");
   cam->addComponent<rp::Camera>();
-  // Framed over the field by the level's camera rig once the field is known.
+  cam->addComponent<FieldCamera>();
   cam->setPosition({16.0f, 30.0f, -8.0f});
-  cam->setEulerAngles({55.0f, 0.0f, 0.0f});
+  cam->setEulerAngles({56.0f, 0.0f, 0.0f});
   rp::Object* sun = e.create("Sun");
   sun->addComponent<rp::Light>();
   sun->setEulerAngles({50.0f, -30.0f, 0.0f});
@@ -23,6 +24,8 @@ void buildPlayScene(rp::Engine& e) {
   buildLevelState(e);
   buildSound(e, 1);
   buildPlayActors(e);
+  if (rp::Object* player = e.find("Jugador"))
+    if (auto* rig = e.find("Main Camera")->getComponent<FieldCamera>()) rig->target = player;
   buildWheel(e, canvas);
   buildLevelLoader(e);
 }

@@ -1,0 +1,117 @@
+#include "scenes/FieldCamera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavComponents.h"
+#include "platform/render/CameraMath.h"
+#include "platform/render/RenderComponents.h"
+
+namespace {
+
+struct Fit {
+  float minX, maxX, minY, maxY;  // projected bounds, in pixels (y down)
+};
+
+Fit project(const rp::CameraView& v, rp::Vec3 mn, rp::Vec3 mx, int w, int h) {
+  Fit f{1e9f, -1e9f, 1e9f, -1e9f};
+  for (int i = 0; i < 8; ++i) {
+    rp::Vec3 c{(i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z};
+    rp::ScreenPoint p = rp::worldToScreen(v, c, w, h);
+    if (!p.visible) return {-1e9f, 1e9f, -1e9f, 1e9f};
+    f.minX = std::min(f.minX, p.pixel.x);
+    f.maxX = std::max(f.maxX, p.pixel.x);
+    f.minY = std::min(f.minY, p.pixel.y);
+    f.maxY = std::max(f.maxY, p.pixel.y);
+  }
+  return f;
+}
+
+}  // namespace
+
+void FieldCamera::onFirstFrame() {
+  std::vector<rp::NavFloor*> floors;
+  for (rp::Object* o : rp::Engine::get().objects())
+    if (o->activeInHierarchy())
+      if (auto* f = o->getComponent<rp::NavFloor>()) floors.push_back(f);
+  if (floors.empty()) return;
+  min_ = rp::Vec3(1e9f);
+  max_ = rp::Vec3(-1e9f);
+  for (auto* f : floors) {
+    rp::NavBox b = f->worldBox();
+    min_ = glm::min(min_, b.centre - b.size * 0.5f);
+    max_ = glm::max(max_, b.centre + b.size * 0.5f);
+  }
+  max_.y = std::max(max_.y, 0.6f);
+  measured_ = true;
+  place(true);
+}
+
+void FieldCamera::onFrame() {
+  if (measured_) place(false);
+}
+
+void FieldCamera::place(bool snap) {
+  auto* cam = object().getComponent<rp::Camera>();
+  if (!cam) return;
+  glm::ivec2 screen = rp::Input::screenSize();
+  int w = screen.x > 0 ? screen.x : 540, h = screen.y > 0 ? screen.y : 960;
+  rp::Quat rot = rp::quatFromEuler({pitch, 0.0f, 0.0f});
+  rp::Vec3 fwd = rot * rp::vec::forward;
+  rp::CameraView view;
+  view.rotation = rot;
+  view.fovY = cam->fieldOfView;
+  float top = topReserve * static_cast<float>(h), bottom = (1.0f - bottomReserve) * static_cast<float>(h);
+  float margin = 0.03f * static_cast<float>(w);
+
+  // The region to show: the whole field, or a window of it around the player.
+  rp::Vec3 mn = min_, mx = max_;
+  float aspect = static_cast<float>(w) / static_cast<float>(h);
+  float depthPerWidth = 1.0f / std::max(aspect, 0.3f) * 0.75f;
+  bool followPlayer = (max_.x - min_.x) > maxVisibleWidth && target;
+  if (followPlayer) {
+    rp::Vec3 p = target->position();
+    float hw = maxVisibleWidth * 0.5f, hd = maxVisibleWidth * depthPerWidth * 0.5f;
+    float cx = std::clamp(p.x, min_.x + hw, max_.x - hw);
+    float cz = std::clamp(p.z, min_.z + hd, std::max(min_.z + hd, max_.z - hd));
+    mn = {cx - hw, min_.y, cz - hd};
+    mx = {cx + hw, max_.y, cz + hd};
+  }
+
+  rp::Vec3 look{(mn.x + mx.x) * 0.5f, 0.0f, (mn.z + mx.z) * 0.5f};
+  float dist = 20.0f;
+  for (int iter = 0; iter < 4; ++iter) {
+    float lo = 2.0f, hi = 400.0f;
+    for (int k = 0; k < 40; ++k) {
+      float d = 0.5f * (lo + hi);
+      view.position = look - fwd * d;
+      Fit f = project(view, mn, mx, w, h);
+      bool fits = f.minX >= margin && f.maxX <= static_cast<float>(w) - margin && f.minY >= top && f.maxY <= bottom;
+      (fits ? hi : lo) = d;
+    }
+    dist = hi;
+    view.position = look - fwd * dist;
+    Fit f = project(view, mn, mx, w, h);
+    float err = 0.5f * (f.minY + f.maxY) - 0.5f * (top + bottom);
+    float perPixel = (mx.z - mn.z) / std::max(1.0f, f.maxY - f.minY);
+    look.z -= err * perPixel;
+  }
+  if (snap || !followPlayer) {
+    look_ = look;
+  } else {
+    float t = std::min(1.0f, follow * rp::Engine::get().unscaledDeltaTime());
+    look_ += (look - look_) * t;
+  }
+  object().setRotation(rot);
+  object().setPosition(look_ - fwd * dist);
+}
+
+void FieldCamera::fields(rp::Fields& f) {
+  f("pitch", pitch);
+  f("topReserve", topReserve);
+  f("maxVisibleWidth", maxVisibleWidth);
+  f("target", target);
+}

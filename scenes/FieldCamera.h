@@ -1,0 +1,25 @@
+#pragma once
+// Frames the level's field for a portrait phone screen, below the HUD's top bar. A field too large to
+// show whole at a readable size is followed around the player instead.
+#include "platform/core/Object.h"
+
+class FieldCamera : public rp::Component {
+  RP_COMPONENT(FieldCamera)
+
+  float pitch = 56.0f;          // degrees down from the horizon
+  float topReserve = 0.22f;     // part of the screen height the HUD covers
+  float bottomReserve = 0.03f;
+  float maxVisibleWidth = 20.0f;  // world units across before the camera follows the player
+  float follow = 4.0f;           // how fast it catches up, per second
+  rp::Ref<rp::Object> target;    // the player
+
+  void onFirstFrame() override;
+  void onFrame() override;
+  void fields(rp::Fields& f) override;
+
+ private:
+  void place(bool snap);
+  bool measured_ = false;
+  rp::Vec3 min_{0.0f}, max_{0.0f};
+  rp::Vec3 look_{0.0f};
+};
