@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The command line: bad options, the headless run and its scene dump.
+set -euo pipefail
+BIN="$1"
+OUT="$(mktemp -d)"
+trap 'rm -rf "$OUT"' EXIT
+export RIVERPUSH_DATA_DIR="$OUT/data"
+
+expect_exit() {
+  local want="$1"; shift
+  set +e
+  "$BIN" "$@" >"$OUT/out" 2>"$OUT/err"
+  local got=$?
+  set -e
+  if [[ "$got" != "$want" ]]; then
+    echo "riverpush $* exited $got, expected $want"; cat "$OUT/err"; exit 1
+  fi
+}
+
+for bad in "--bogus" "--level 70" "--level -1" "--level x" "--frames" "--seed abc" "--size 10x10" "--bot"; do
+  # shellcheck disable=SC2086
+  expect_exit 2 $bad
+  [[ $(wc -l <"$OUT/err") -eq 1 ]] || { echo "'$bad' should print one line"; cat "$OUT/err"; exit 1; }
+  grep -q -- "${bad%% *}" "$OUT/err" || { echo "'$bad': the error does not name the option"; exit 1; }
+done
+
+expect_exit 0 --headless --frames 30 --dump-scene "$OUT/menu.json"
+grep -q '"scene": 0' "$OUT/menu.json"
+expect_exit 0 --headless --level 3 --seed 5 --frames 60 --dump-scene -
+python3 - "$OUT/out" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["scene"] == 1 and d["frame"] == 60 and abs(d["time"] - 1.0) < 1e-6, d.get("scene")
+names = {o["path"] for o in d["objects"]}
+for o in d["objects"]:
+    assert set(o) >= {"id", "name", "path", "tag", "layer", "active", "position", "rotation", "scale", "components"}
+    assert all(0 <= a < 360 for a in o["rotation"]), o["rotation"]
+assert any(p.startswith("HUD") for p in names)
+PY
+echo "cli ok"
