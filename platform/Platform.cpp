@@ -6,6 +6,7 @@
 #include "platform/audio/AudioComponents.h"
 #include "platform/nav/NavComponents.h"
 #include "platform/nav/Navigation.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/ui/UiSystem.h"
@@ -13,10 +14,12 @@
 namespace rp {
 
 void installSystems(Engine& e, bool windowed) {
-  e.addSystem(std::make_unique<UiSystem>());
+  auto* ui = e.addSystem(std::make_unique<UiSystem>());
+  e.addSystem(std::make_unique<PhysicsSystem>());
   e.addSystem(std::make_unique<Navigation>());
   e.addSystem(std::make_unique<AudioSystem>());
-  e.addSystem(std::make_unique<AdNetwork>());
+  auto* ads = e.addSystem(std::make_unique<AdNetwork>());
+  ui->setInputBlocker([ads] { return ads->cardShowing(); });
   // Windowed runs add their own, bound to the window; headless ones still run particles.
   if (!windowed) e.addSystem(std::make_unique<RenderSystem>(e));
 }

@@ -37,6 +37,9 @@ AudioDevice::AudioDevice(bool withOutput) : processDevice_(withOutput) {
 }
 
 void AudioDevice::open() {
+  // Asked for silence (headless runs, CI): nothing worth a log line.
+  const char* asked = std::getenv("ALSOFT_DRIVERS");
+  bool askedNull = asked && std::strcmp(asked, "null") == 0;
   // 1. the system's default output
   ALCdevice* d = alcOpenDevice(nullptr);
   Output kind = Output::Default;
@@ -91,7 +94,7 @@ void AudioDevice::open() {
   lastPump_ = std::chrono::steady_clock::now();
   alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
   alListenerf(AL_GAIN, 1.0f);
-  if (kind == Output::Null) log("audio: no sound device; using the null output");
+  if (kind == Output::Null && !askedNull) log("audio: no sound device; using the null output");
   if (kind == Output::Loopback) log("audio: no sound device; mixing to nowhere");
 }
 

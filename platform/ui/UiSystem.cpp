@@ -20,7 +20,11 @@ void UiSystem::input() {
   Input::beginFrame();
 
   std::set<int> live;
+  // Something drawn over the whole UI (an advert card) takes every touch: fingers let go of what
+  // they held, and new ones reach nothing.
+  bool blocked = blocker_ && blocker_();
   for (const Touch& t : Input::touches()) {
+    if (blocked) break;
     live.insert(t.fingerId);
     switch (t.phase) {
       case TouchPhase::Began: {

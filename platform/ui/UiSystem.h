@@ -4,6 +4,7 @@
 // active canvas after the 3D pass, batched into one draw call.
 //
 // Add it after the system that pumps the window's events, so touches reach the same frame.
+#include <functional>
 #include <map>
 
 #include "platform/core/Engine.h"
@@ -27,12 +28,16 @@ class UiSystem final : public EngineSystem {
   int lastDrawCalls() const { return lastDrawCalls_; }
   size_t lastQuadCount() const { return lastQuads_; }
 
+  // While `blocked` returns true no touch reaches the UI (something covers it all).
+  void setInputBlocker(std::function<bool()> blocked) { blocker_ = std::move(blocked); }
+
   // The button a screen point would press: the nearest Button at or above the top-most hit.
   static Button* buttonAt(Vec2 screenPoint);
 
  private:
   std::map<int, Ref<Button>> presses_;     // finger id -> button it went down on
   std::map<int, Ref<Joystick>> sticks_;    // finger id -> joystick it holds
+  std::function<bool()> blocker_;
   UiBatch batch_;
   int lastDrawCalls_ = 0;
   size_t lastQuads_ = 0;
