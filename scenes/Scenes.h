@@ -15,6 +15,8 @@ void registerActorTemplates();  // Actors.cpp: player, tools, pushable objects, 
 void registerLevelTemplates();  // LevelContent.cpp: floor, water, walls, holes, fires, rocks, kill zone,
                                 //   power-up boxes, gems, enemy, and the "ESCENARIOS/" loader
 void buildMenuScene(rp::Engine& e);  // MenuScene.cpp
+// The objects of MenuScene that outlive scene changes (Info, Ads), in scene-data order.
+void buildPersistent(rp::Engine& e);  // MenuScene.cpp
 void buildPlayScene(rp::Engine& e);  // PlayScene.cpp: calls the pieces below in scene-data order
 // PlayScene pieces:
 rp::Object* buildHud(rp::Engine& e);          // Hud.cpp: canvas, Interfaz, panels, buttons, joystick

@@ -293,6 +293,8 @@ void Engine::createObject(Object* o) {
     if (c->created_) continue;
     c->created_ = true;
     c->onCreate();
+    // First-frame steps follow creation order.
+    if (c->enabled_ && o->activeInHierarchy_) componentEnabled(c);
     if (o->destroyPending_ && !o->activeInHierarchy_) break;
   }
 }

@@ -1,0 +1,5 @@
+#include "SCRIPTS/Eliminador.h"
+
+#include "platform/core/Engine.h"
+
+void Eliminador::onCollision(rp::Object& other) { rp::Engine::get().destroy(&other); }

@@ -1,0 +1,537 @@
+// Scene data of a level: the pieces the generator clones (floor, water, holes, fires, rocks, power-up
+// boxes, gems, the enemy), the walls and the kill zone, and the loader of the stored level templates
+// "ESCENARIOS/{n}", which checks each file before it builds anything from it.
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "SCRIPTS/Agua.h"
+#include "SCRIPTS/Agujero.h"
+#include "SCRIPTS/CargaPartida.h"
+#include "SCRIPTS/CreadorEscenario.h"
+#include "SCRIPTS/Eliminador.h"
+#include "SCRIPTS/Enemigo.h"
+#include "SCRIPTS/Fuego.h"
+#include "SCRIPTS/SalvaPartida.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
+#include "platform/nav/NavComponents.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderComponents.h"
+#include "scenes/EnemyLook.h"
+#include "scenes/Scenes.h"
+
+using rp::Object;
+using rp::Vec2;
+using rp::Vec3;
+using rp::Vec4;
+
+namespace {
+
+// ---------------------------------------------------------------- layers
+
+// Pushable objects are on 6, and on 7 while over a hole (those two are the hole's own numbers).
+constexpr int kCapaObjetos = 6;
+constexpr int kCapaCaida = 7;
+constexpr int kCapaSuelo = 8;         // floor pieces and the bridge
+constexpr int kCapaMuro = 9;          // walls and the rim of a hole: they stop the player, not what it pushes
+constexpr int kCapaParedHueco = 10;   // the shaft walls under a hole
+
+// How the level's layers meet, set on the engine that builds a level's pieces.
+void capas(rp::Engine& e) {
+  rp::PhysicsSystem& p = rp::PhysicsSystem::of(e);
+  p.setLayerCollision(kCapaCaida, kCapaSuelo, false);
+  p.setLayerCollision(kCapaMuro, kCapaObjetos, false);
+  p.setLayerCollision(kCapaMuro, kCapaCaida, false);
+}
+
+// ---------------------------------------------------------------- looks
+
+const Vec4 kHierba{0.45f, 0.74f, 0.33f, 1.0f};
+const Vec4 kTierra{0.54f, 0.38f, 0.24f, 1.0f};
+const Vec4 kMuro{0.86f, 0.95f, 1.0f, 0.22f};
+
+void mallas() {
+  rp::MeshLibrary& lib = rp::meshes();
+  if (lib.contains("nivel/suelo")) return;
+  using rp::part;
+  // A slab of earth under a layer of grass; it is scaled to its size, so the parts are fractions.
+  lib.addCompound("nivel/suelo", {part("box", {0.0f, 0.44f, 0.0f}, {1.0f, 0.12f, 1.0f}, kHierba),
+                                  part("box", {0.0f, -0.06f, 0.0f}, {1.0f, 0.88f, 1.0f}, kTierra)});
+  // The hole's visual stands on its z axis (it is turned to look up): a dark pit with a rim.
+  lib.addCompound("nivel/agujero",
+                  {part("box", {0.0f, 0.0f, 0.504f}, {1.06f, 1.06f, 0.006f}, {0.30f, 0.20f, 0.12f, 1.0f}),
+                   part("box", {0.0f, 0.0f, 0.508f}, {0.92f, 0.92f, 0.006f}, {0.12f, 0.08f, 0.06f, 1.0f}),
+                   part("box", {0.0f, 0.0f, 0.512f}, {0.78f, 0.78f, 0.006f}, {0.02f, 0.02f, 0.03f, 1.0f})});
+  // Rocks: lumps of grey, one size per kind (a kind k rock covers k + 1 cells a side).
+  const Vec4 gris{0.56f, 0.56f, 0.60f, 1.0f}, grisOscuro{0.42f, 0.42f, 0.46f, 1.0f}, grisClaro{0.68f, 0.67f, 0.66f, 1.0f};
+  for (int k = 0; k < 3; ++k) {
+    float s = 0.9f * static_cast<float>(k + 1);
+    lib.addCompound("nivel/roca" + std::to_string(k),
+                    {part("sphere", {0.0f, 0.22f * s, 0.0f}, {0.80f * s, 0.62f * s, 0.74f * s}, gris),
+                     part("sphere", {0.22f * s, 0.14f * s, 0.16f * s}, {0.46f * s, 0.38f * s, 0.44f * s}, grisOscuro),
+                     part("sphere", {-0.20f * s, 0.12f * s, -0.18f * s}, {0.50f * s, 0.36f * s, 0.42f * s}, grisClaro),
+                     part("sphere", {-0.06f * s, 0.42f * s, 0.04f * s}, {0.36f * s, 0.26f * s, 0.34f * s}, grisClaro)});
+  }
+  // A golden mystery box with a white question mark on every side.
+  const Vec4 oro{1.0f, 0.74f, 0.10f, 1.0f}, borde{0.80f, 0.36f, 0.05f, 1.0f}, blancoCaja{1.0f, 1.0f, 1.0f, 1.0f};
+  std::vector<rp::MeshPart> caja = {part("box", {0.0f, 0.0f, 0.0f}, {0.70f, 0.70f, 0.70f}, oro)};
+  for (int i = 0; i < 4; ++i) {
+    float x = i % 2 == 0 ? -0.33f : 0.33f, y = i < 2 ? -0.33f : 0.33f;
+    caja.push_back(part("box", {x, y, 0.0f}, {0.06f, 0.06f, 0.72f}, borde));
+    caja.push_back(part("box", {x, 0.0f, y}, {0.06f, 0.72f, 0.06f}, borde));
+    caja.push_back(part("box", {0.0f, x, y}, {0.72f, 0.06f, 0.06f}, borde));
+  }
+  // The mark, three pixels wide and five high, drawn on the +z face and turned to the others.
+  const char* marca[5] = {"###", "..#", ".##", "...", ".#."};
+  for (int cara = 0; cara < 4; ++cara)
+    for (int f = 0; f < 5; ++f)
+      for (int c = 0; c < 3; ++c) {
+        if (marca[f][c] != '#') continue;
+        glm::vec3 p((static_cast<float>(c) - 1.0f) * 0.1f, (2.0f - static_cast<float>(f)) * 0.1f, 0.355f);
+        float ang = 90.0f * static_cast<float>(cara);
+        glm::vec3 q = glm::vec3(glm::rotate(glm::mat4(1.0f), glm::radians(ang), glm::vec3(0.0f, 1.0f, 0.0f)) *
+                                glm::vec4(p, 1.0f));
+        caja.push_back(part("box", q, {0.1f, 0.1f, 0.02f}, blancoCaja, {0.0f, ang, 0.0f}));
+      }
+  lib.addCompound("nivel/powerup", caja);
+  // A cut gem on its z axis (gems are stood up by a quarter turn about x): crown over pavilion.
+  const Vec4 gema{0.10f, 0.75f, 1.0f, 1.0f}, gemaClara{0.70f, 0.97f, 1.0f, 1.0f};
+  lib.addCompound("nivel/gema",
+                  {part("cone", {0.0f, 0.0f, 0.11f}, {0.70f, 0.22f, 0.70f}, gemaClara, {90.0f, 0.0f, 0.0f}),
+                   part("cylinder", {0.0f, 0.0f, -0.01f}, {0.70f, 0.03f, 0.70f}, gemaClara, {90.0f, 0.0f, 0.0f}),
+                   part("cone", {0.0f, 0.0f, -0.26f}, {0.70f, 0.48f, 0.70f}, gema, {-90.0f, 0.0f, 0.0f})});
+  // Wooden railings: rails along both long faces and posts at the corners, so that a bar scaled
+  // along x or along z reads the same way.
+  const Vec4 madera{0.62f, 0.40f, 0.20f, 1.0f}, maderaOscura{0.45f, 0.28f, 0.14f, 1.0f};
+  std::vector<rp::MeshPart> baranda;
+  for (float y : {0.38f, 0.02f}) {
+    for (float z : {-0.44f, 0.44f}) baranda.push_back(part("box", {0.0f, y, z}, {1.0f, 0.12f, 0.10f}, madera));
+    for (float x : {-0.44f, 0.44f}) baranda.push_back(part("box", {x, y, 0.0f}, {0.10f, 0.12f, 1.0f}, madera));
+  }
+  for (float x : {-0.45f, 0.45f})
+    for (float z : {-0.45f, 0.45f}) baranda.push_back(part("box", {x, -0.05f, z}, {0.1f, 0.9f, 0.1f}, maderaOscura));
+  lib.addCompound("nivel/baranda", baranda);
+  // The enemy: a red horned blob with big eyes.
+  const Vec4 rojo{0.86f, 0.18f, 0.16f, 1.0f}, blanco{1.0f, 1.0f, 1.0f, 1.0f}, negro{0.05f, 0.05f, 0.05f, 1.0f};
+  lib.addCompound("nivel/enemigo",
+                  {part("sphere", {0.0f, 0.0f, 0.0f}, {0.9f, 0.8f, 0.9f}, rojo),
+                   part("sphere", {0.17f, 0.14f, 0.36f}, {0.24f, 0.26f, 0.14f}, blanco),
+                   part("sphere", {-0.17f, 0.14f, 0.36f}, {0.24f, 0.26f, 0.14f}, blanco),
+                   part("sphere", {0.17f, 0.13f, 0.43f}, {0.10f, 0.12f, 0.05f}, negro),
+                   part("sphere", {-0.17f, 0.13f, 0.43f}, {0.10f, 0.12f, 0.05f}, negro),
+                   part("cone", {0.24f, 0.44f, 0.0f}, {0.16f, 0.30f, 0.16f}, {1.0f, 0.92f, 0.7f, 1.0f}, {0.0f, 0.0f, -20.0f}),
+                   part("cone", {-0.24f, 0.44f, 0.0f}, {0.16f, 0.30f, 0.16f}, {1.0f, 0.92f, 0.7f, 1.0f}, {0.0f, 0.0f, 20.0f})});
+}
+
+rp::MeshRenderer* malla(Object* o, const std::string& m, Vec4 color = Vec4(1.0f), bool sombra = true) {
+  return o->addComponent<rp::MeshRenderer>(m, color, sombra);
+}
+
+Object* hijo(Object& padre, const std::string& nombre) { return padre.engine().create(nombre, &padre); }
+
+// ---------------------------------------------------------------- templates
+
+void plantillaSuelo(Object& root) {
+  capas(root.engine());
+  root.setLayer(kCapaSuelo);
+  malla(&root, "nivel/suelo", Vec4(1.0f), false);
+  root.addComponent<rp::BoxCollider>();
+  root.addComponent<rp::NavFloor>();
+}
+
+// The water at scale 1 is a unit box (escalaAgua 1, 1, 1) centred on its pivot; its top face is the
+// surface. The generator scales it to the river and puts the pivot at (1.3 - h/2) + (h - t); with the
+// stored floor thickness 2.5 and depth 0.6 that is -0.9, so the surface lies at -0.6, where objects
+// float. The volume reaches from under the floor's bottom to a little above the surface, so that
+// whatever drops off the bank is in it before it touches the surface.
+void plantillaAgua(Object& root) {
+  root.setTag("Agua");
+  root.addComponent<Agua>();
+  root.addComponent<rp::WaterSurface>();
+  const float profundo = 0.6f, centro = -0.9f, arriba = -0.1f, abajo = -2.6f;
+  auto* vol = root.addComponent<rp::BoxCollider>(
+      Vec3(1.0f, (arriba - abajo) / profundo, 1.0f), Vec3(0.0f, ((arriba + abajo) / 2.0f - centro) / profundo, 0.0f));
+  vol->setTrigger(true);
+}
+
+// The hole object carries the falling trigger (the inner capsule), so that it hears what enters
+// and leaves; the rim that keeps the player out and the shaft walls sit on children of their layers.
+void plantillaAgujero(Object& root) {
+  capas(root.engine());
+  root.setActive(false);
+  Agujero* a = root.addComponent<Agujero>();
+  a->tamano = Vec3(4.0f, 4.0f, 2.5f);
+  a->grosor = 0.5f;
+  Object* vis = hijo(root, "Visual");
+  vis->setLocalEulerAngles(Vec3(-90.0f, 0.0f, 0.0f));
+  malla(vis, "nivel/agujero", Vec4(1.0f), false);
+  a->escala = vis;
+  a->capColl = root.addComponent<rp::CapsuleCollider>();
+  a->capColl->setTrigger(true);
+  Object* borde = hijo(root, "Borde");
+  borde->setLayer(kCapaMuro);
+  a->capPla = borde->addComponent<rp::CapsuleCollider>();
+  Object* paredes = hijo(root, "Paredes");
+  paredes->setLayer(kCapaParedHueco);
+  a->Arriba = paredes->addComponent<rp::BoxCollider>();
+  a->Abajo = paredes->addComponent<rp::BoxCollider>();
+  a->Derecha = paredes->addComponent<rp::BoxCollider>();
+  a->Izquierda = paredes->addComponent<rp::BoxCollider>();
+  rp::NavObstacle* obs = root.addComponent<rp::NavObstacle>();
+  obs->height = 8.0f;
+  obs->carve = true;
+  a->obs = obs;
+}
+
+rp::ParticleSystem* particulas(Object& padre, const std::string& nombre) {
+  Object* o = hijo(padre, nombre);
+  return o->addComponent<rp::ParticleSystem>();
+}
+
+void plantillaFuego(Object& root) {
+  root.setActive(false);
+  root.setTag("Fuego");
+  Fuego* f = root.addComponent<Fuego>();
+  f->tamano = 4.0f;
+  f->esferaCol = root.addComponent<rp::SphereCollider>();
+  f->esferaCol->setTrigger(true);
+
+  // A warm glow over the patch, as wide as it, raised so that it does not sink into the floor.
+  rp::ParticleSystem* c = particulas(root, "Circulo");
+  c->object().setLocalPosition(Vec3(0.0f, 0.4f, 0.0f));
+  c->shape = rp::EmitShape::Sphere;
+  c->shapeRadius = 0.01f;
+  c->startSpeed = 0.0f;
+  c->lifetime = 1.0f;
+  c->rateOverTime = 3.0f;
+  c->maxParticles = 4;
+  c->startColor = Vec4(1.0f, 0.35f, 0.05f, 0.30f);
+  c->endColor = Vec4(0.9f, 0.15f, 0.02f, 0.0f);
+  f->partCirculo = c;
+
+  // Dark smoke that rises and spreads.
+  rp::ParticleSystem* h = particulas(root, "Humo");
+  h->object().setLocalPosition(Vec3(0.0f, 0.8f, 0.0f));
+  h->shape = rp::EmitShape::Circle;
+  h->startSpeed = 0.2f;
+  h->lifetime = 2.0f;
+  h->startSize = 0.6f;
+  h->startSizeSpread = 0.3f;
+  h->gravityModifier = -0.15f;
+  h->startColor = Vec4(0.22f, 0.20f, 0.20f, 0.40f);
+  h->endColor = Vec4(0.45f, 0.45f, 0.45f, 0.0f);
+  h->endSizeFactor = 2.4f;
+  f->partHumo = h;
+
+  // Flames licking upward: yellow-orange at the root, deep red at the tips.
+  rp::ParticleSystem* fl = particulas(root, "Llamas");
+  fl->shape = rp::EmitShape::Cone;
+  fl->coneAngle = 10.0f;
+  fl->startSpeed = 1.6f;
+  fl->startSpeedSpread = 0.4f;
+  fl->lifetime = 0.7f;
+  fl->startSize = 0.9f;
+  fl->startSizeSpread = 0.35f;
+  fl->startColor = Vec4(1.0f, 0.72f, 0.12f, 1.0f);
+  fl->endColor = Vec4(0.85f, 0.08f, 0.02f, 0.0f);
+  fl->endSizeFactor = 0.25f;
+  f->partFuego = fl;
+
+  // Embers glowing over the burning ground.
+  rp::ParticleSystem* s = particulas(root, "Brasas");
+  s->shape = rp::EmitShape::Circle;
+  s->startSpeed = 0.1f;
+  s->lifetime = 1.6f;
+  s->startSize = 0.45f;
+  s->startSizeSpread = 0.4f;
+  s->startColor = Vec4(1.0f, 0.30f, 0.02f, 0.9f);
+  s->endColor = Vec4(0.35f, 0.05f, 0.02f, 0.0f);
+  f->partSuelo = s;
+}
+
+void plantillaRoca(Object& root, int k) {
+  root.setActive(false);
+  // Each kind leans a little its own way; the generator keeps this tilt and turns it about y.
+  root.setLocalEulerAngles(Vec3(4.0f * static_cast<float>(k), 0.0f, 0.0f));
+  malla(&root, "nivel/roca" + std::to_string(k), Vec4(1.0f), true);
+  float s = 0.9f * static_cast<float>(k + 1);
+  root.addComponent<rp::SphereCollider>(0.42f * s, Vec3(0.0f, 0.12f * s, 0.0f));
+  rp::NavObstacle* obs = root.addComponent<rp::NavObstacle>();
+  obs->radius = 0.45f * static_cast<float>(k + 1);
+}
+
+void plantillaPowerUp(Object& root) {
+  root.setTag("PowerUp");
+  malla(&root, "nivel/powerup");
+  root.addComponent<rp::BoxCollider>(Vec3(0.7f))->setTrigger(true);
+}
+
+void plantillaGema(Object& root) {
+  malla(&root, "nivel/gema");
+}
+
+void plantillaEnemigo(Object& root) {
+  root.setActive(false);
+  Enemigo* en = root.addComponent<Enemigo>();
+  rp::NavAgent* nav = root.addComponent<rp::NavAgent>();
+  nav->speed = 3.0f;
+  nav->stoppingDistance = 0.05f;
+  en->nav = nav;
+  rp::Animator* anim = root.addComponent<rp::Animator>();
+  en->anim = anim;
+  Object* cuerpo = hijo(root, "Cuerpo");
+  cuerpo->setLocalPosition(Vec3(0.0f, 0.62f, 0.0f));
+  malla(cuerpo, "nivel/enemigo");
+  Object* pieI = hijo(root, "PieIzquierdo");
+  pieI->setLocalPosition(Vec3(-0.2f, 0.2f, 0.0f));
+  malla(pieI, "box", Vec4(0.55f, 0.1f, 0.1f, 1.0f))->castShadow = false;
+  pieI->setLocalScale(Vec3(0.2f, 0.4f, 0.26f));
+  Object* pieD = hijo(root, "PieDerecho");
+  pieD->setLocalPosition(Vec3(0.2f, 0.2f, 0.0f));
+  malla(pieD, "box", Vec4(0.55f, 0.1f, 0.1f, 1.0f))->castShadow = false;
+  pieD->setLocalScale(Vec3(0.2f, 0.4f, 0.26f));
+  rp::WalkCycle* paso = root.addComponent<rp::WalkCycle>();
+  paso->parameter = "caminar";
+  paso->leftLeg = pieI;
+  paso->rightLeg = pieD;
+  paso->body = cuerpo;
+  scenes::dressEnemy(root);
+}
+
+// ---------------------------------------------------------------- the level template
+
+// A wall: a box whose local scale is its size, switched on by the generator once placed.
+Object* muro(Object& padre, const std::string& nombre, bool baranda = false) {
+  Object* o = hijo(padre, nombre);
+  o->setActive(false);
+  o->setLayer(kCapaMuro);
+  if (baranda)
+    malla(o, "nivel/baranda", Vec4(1.0f), true);
+  else
+    malla(o, "box", kMuro, false);
+  o->addComponent<rp::BoxCollider>();
+  return o;
+}
+
+// The generator with its containers, walls and kill zone, as every stored level holds them.
+void armarNivel(Object& root, const CreadorEscenario& ajustes, const SalvaPartida& salva) {
+  // The generator comes first: it builds the level in its creation step, and everything after it
+  // is created only then, where the build has put it.
+  Object* gen = hijo(root, "CreadorEscenario");
+  CreadorEscenario* g = gen->addComponent<CreadorEscenario>(ajustes);
+  SalvaPartida* s = gen->addComponent<SalvaPartida>(salva);
+  s->escenario = &root;
+  g->salva = s;
+
+  g->sueloPre = rp::Resources::load("Nivel/Suelo");
+  g->aguaPre = rp::Resources::load("Nivel/Agua");
+  g->agujeroPre = rp::Resources::load("Nivel/Agujero");
+  g->fuegoPre = rp::Resources::load("Nivel/Fuego");
+  g->powerUpPre = rp::Resources::load("Nivel/PowerUp");
+  g->gemaPre = rp::Resources::load("Nivel/Gema");
+  g->enemigoPre = rp::Resources::load("Nivel/Enemigo");
+  for (int k = 0; k < 3; ++k) g->rocasPre.emplace_back(rp::Resources::load("Nivel/Roca" + std::to_string(k)));
+  for (int k = 0; k < 10; ++k) g->objetosPre.emplace_back(rp::Resources::load("Objetos/" + std::to_string(k)));
+  g->rotObjetos.assign(10, Vec3(0.0f));
+
+  Object* campo = hijo(root, "Campo");
+  g->sueloPadre = hijo(*campo, "Suelos");
+  g->objetosPadre = hijo(root, "Objetos");
+  g->agujerosPadre = hijo(root, "Agujeros");
+  g->rocasPadre = hijo(root, "Rocas");
+  g->fuegoPadre = hijo(root, "Fuegos");
+  g->powerPadre = hijo(root, "PowerUps");
+  g->gemaPadre = hijo(root, "Gemas");
+  g->enemigoPadre = hijo(root, "Enemigos");
+  g->bordesPadre = hijo(root, "Bordes");
+  Object* muros = hijo(root, "Muros");
+  for (int i = 0; i < 4; ++i) g->bordes.emplace_back(muro(*muros, "Borde" + std::to_string(i)));
+  // Bank walls 0 and 3 are the bars either side of the bridge: railings make it read as a bridge.
+  for (int i = 0; i < 6; ++i)
+    g->bordesAgua.emplace_back(muro(*muros, "BordeAgua" + std::to_string(i), i == 0 || i == 3));
+
+  Object* kill = hijo(root, "Eliminador");
+  kill->addComponent<Eliminador>();
+  kill->addComponent<rp::BoxCollider>();
+  g->eliminar = kill;
+}
+
+// ---------------------------------------------------------------- checking a stored level
+
+class Lector {
+ public:
+  explicit Lector(std::string archivo) : archivo_(std::move(archivo)) {}
+  const std::string& error() const { return error_; }
+
+  bool falla(const std::string& campo, const std::string& que) {
+    if (error_.empty()) error_ = archivo_ + ": " + (campo.empty() ? "" : "field \"" + campo + "\": ") + que;
+    return false;
+  }
+
+  // `j` is an object that holds every key of `requeridas` and nothing beyond them and `opcionales`.
+  bool claves(const nlohmann::json& j, const std::string& donde, const std::set<std::string>& requeridas,
+              const std::set<std::string>& opcionales) {
+    if (!j.is_object()) return falla(donde, "expected an object, found " + tipo(j));
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!requeridas.count(it.key()) && !opcionales.count(it.key()))
+        return falla(unir(donde, it.key()), "unknown field");
+    for (const std::string& k : requeridas)
+      if (!j.contains(k)) return falla(unir(donde, k), "missing");
+    return true;
+  }
+
+  bool real(const nlohmann::json& j, const std::string& campo, float& v) {
+    if (!j.is_number()) return falla(campo, "expected a number, found " + tipo(j));
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > 3.4e38) return falla(campo, "not a finite 32-bit number");
+    v = static_cast<float>(d);
+    return true;
+  }
+
+  bool reales(const nlohmann::json& j, const std::string& campo, float* v, size_t n) {
+    if (!j.is_array() || j.size() != n)
+      return falla(campo, "expected an array of " + std::to_string(n) + " numbers, found " + tipo(j));
+    for (size_t i = 0; i < n; ++i)
+      if (!real(j[i], campo + "[" + std::to_string(i) + "]", v[i])) return false;
+    return true;
+  }
+
+  bool booleano(const nlohmann::json& j, const std::string& campo, bool& v) {
+    if (!j.is_boolean()) return falla(campo, "expected true or false, found " + tipo(j));
+    v = j.get<bool>();
+    return true;
+  }
+
+  bool texto(const nlohmann::json& j, const std::string& campo, std::string& v) {
+    if (!j.is_string()) return falla(campo, "expected a string, found " + tipo(j));
+    v = j.get<std::string>();
+    return true;
+  }
+
+  static std::string unir(const std::string& a, const std::string& b) { return a.empty() ? b : a + "." + b; }
+
+ private:
+  static std::string tipo(const nlohmann::json& j) {
+    if (j.is_null()) return "null";
+    if (j.is_boolean()) return "a boolean";
+    if (j.is_number()) return "a number";
+    if (j.is_string()) return "a string";
+    if (j.is_array()) return "an array";
+    return "an object";
+  }
+  std::string archivo_;
+  std::string error_;
+};
+
+// Reads and checks one stored level; on success fills the generator and save hook settings.
+bool leerNivel(const std::string& numero, CreadorEscenario& g, SalvaPartida& s, std::string& error) {
+  const std::string archivo = "ESCENARIOS/" + numero + ".json";
+  Lector l(archivo);
+  auto fin = [&](bool ok) {
+    if (!ok) error = l.error();
+    return ok;
+  };
+  std::ifstream in(rp::Resources::folder() + "/" + archivo, std::ios::binary);
+  if (!in) return fin(l.falla("", "cannot be read"));
+  std::stringstream buf;
+  buf << in.rdbuf();
+  nlohmann::json doc = nlohmann::json::parse(buf.str(), nullptr, false);
+  if (doc.is_discarded()) return fin(l.falla("", "is not valid JSON"));
+  if (!l.claves(doc, "", {"CreadorEscenario", "SalvaPartida"}, {})) return fin(false);
+
+  const nlohmann::json& jg = doc["CreadorEscenario"];
+  const std::string G = "CreadorEscenario";
+  if (!l.claves(jg, G,
+                {"automatico", "alturaSuelo", "corriente", "margen", "alturaPower", "escalaAgua", "tamanoAgua",
+                 "tamanoPuente", "probabilidadGrande", "aumentoTamano"},
+                {}))
+    return fin(false);
+  float escala[3], agua[2], puente[2];
+  bool ok = l.booleano(jg["automatico"], G + ".automatico", g.automatico) &&
+            l.real(jg["alturaSuelo"], G + ".alturaSuelo", g.alturaSuelo) &&
+            l.real(jg["corriente"], G + ".corriente", g.corriente) &&
+            l.real(jg["margen"], G + ".margen", g.margen) &&
+            l.real(jg["alturaPower"], G + ".alturaPower", g.alturaPower) &&
+            l.reales(jg["escalaAgua"], G + ".escalaAgua", escala, 3) &&
+            l.reales(jg["tamanoAgua"], G + ".tamanoAgua", agua, 2) &&
+            l.reales(jg["tamanoPuente"], G + ".tamanoPuente", puente, 2) &&
+            l.real(jg["probabilidadGrande"], G + ".probabilidadGrande", g.probabilidadGrande) &&
+            l.real(jg["aumentoTamano"], G + ".aumentoTamano", g.aumentoTamano);
+  if (!ok) return fin(false);
+  g.escalaAgua = Vec3(escala[0], escala[1], escala[2]);
+  g.tamanoAgua = Vec2(agua[0], agua[1]);
+  g.tamanoPuente = Vec2(puente[0], puente[1]);
+  if (!g.automatico) return fin(l.falla(G + ".automatico", "must be true: a stored level is built from its number"));
+  if (g.probabilidadGrande < 0.0f || g.probabilidadGrande > 100.0f)
+    return fin(l.falla(G + ".probabilidadGrande", "must lie between 0 and 100"));
+  if (!(g.aumentoTamano > 0.0f)) return fin(l.falla(G + ".aumentoTamano", "must be above 0"));
+
+  const nlohmann::json& js = doc["SalvaPartida"];
+  if (!l.claves(js, "SalvaPartida", {"nombre"}, {"guardar"})) return fin(false);
+  if (!l.texto(js["nombre"], "SalvaPartida.nombre", s.nombre)) return fin(false);
+  if (js.contains("guardar") && !l.booleano(js["guardar"], "SalvaPartida.guardar", s.guardar)) return fin(false);
+  std::optional<int> n = SalvaPartida::LeerNumero(s.nombre);
+  if (!n) return fin(l.falla("SalvaPartida.nombre", "\"" + s.nombre + "\" is not a decimal integer"));
+  if (*n < 0) return fin(l.falla("SalvaPartida.nombre", "level number " + std::to_string(*n) + " is negative"));
+  if (std::to_string(*n) != numero)
+    return fin(l.falla("SalvaPartida.nombre", "level " + std::to_string(*n) + " stored under number " + numero));
+
+  // The field size follows from the number alone; check that it makes a grid with these sizes.
+  CreadorEscenario prueba = g;
+  prueba.PonerFilaDigito(*n);
+  std::string campo, motivo;
+  if (!prueba.MedidasValidas(&campo, &motivo)) {
+    // The field size is not stored: it follows from the level number.
+    if (campo == "tamano") return fin(l.falla("SalvaPartida.nombre", "level " + std::to_string(*n) + ": " + motivo));
+    return fin(l.falla(G + "." + campo, motivo));
+  }
+  return true;
+}
+
+bool cargarNivel(const std::string& nombre, Object& root, std::string& error) {
+  std::string numero = nombre.substr(nombre.find('/') + 1);
+  // Only a plain level number names a file.
+  bool digitos = !numero.empty() && numero.size() < 10 &&
+                 numero.find_first_not_of("0123456789") == std::string::npos && (numero == "0" || numero[0] != '0');
+  if (!digitos) {
+    error = "no level template named \"" + nombre + "\"";
+    return false;
+  }
+  CreadorEscenario ajustes;
+  SalvaPartida salva;
+  if (!leerNivel(numero, ajustes, salva, error)) return false;
+  capas(root.engine());
+  armarNivel(root, ajustes, salva);
+  return true;
+}
+
+}  // namespace
+
+namespace scenes {
+
+void registerLevelTemplates() {
+  mallas();
+  rp::Resources::add("Nivel/Suelo", plantillaSuelo);
+  rp::Resources::add("Nivel/Agua", plantillaAgua);
+  rp::Resources::add("Nivel/Agujero", plantillaAgujero);
+  rp::Resources::add("Nivel/Fuego", plantillaFuego);
+  rp::Resources::add("Nivel/PowerUp", plantillaPowerUp);
+  rp::Resources::add("Nivel/Gema", plantillaGema);
+  rp::Resources::add("Nivel/Enemigo", plantillaEnemigo);
+  for (int k = 0; k < 3; ++k)
+    rp::Resources::add("Nivel/Roca" + std::to_string(k), [k](Object& root) { plantillaRoca(root, k); });
+  rp::Resources::addLoader("ESCENARIOS/", cargarNivel);
+}
+
+void buildLevelLoader(rp::Engine& e) { e.create("CargaPartida")->addComponent<CargaPartida>(); }
+
+}  // namespace scenes

@@ -1,0 +1,188 @@
+// The stored level templates: all seventy are there and sound, and a broken one is refused with an
+// error that names its file and field, before anything of it is built.
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "SCRIPTS/CreadorEscenario.h"
+#include "SCRIPTS/Info.h"
+#include "SCRIPTS/SalvaPartida.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Resources.h"
+#include "scenes/Scenes.h"
+#include "support/TestWorld.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+nlohmann::json leer(const fs::path& p) {
+  std::ifstream in(p);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+TEST(LevelTemplates, SeventyGeneratorsNamedByTheirNumber) {
+  scenes::registerAll();
+  fs::path carpeta = fs::path(RIVERPUSH_SOURCE_DIR) / "Resources" / "ESCENARIOS";
+  int archivos = 0;
+  for (auto& e : fs::directory_iterator(carpeta)) archivos += e.path().extension() == ".json" ? 1 : 0;
+  EXPECT_EQ(archivos, 70);
+  for (int n = 0; n < 70; ++n) {
+    TestWorld w;
+    rp::Object* t = rp::Resources::load("ESCENARIOS/" + std::to_string(n));
+    ASSERT_TRUE(t) << rp::Resources::lastError();
+    auto* g = t->getComponentInChildren<CreadorEscenario>(true);
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->automatico);
+    ASSERT_TRUE(g->salva);
+    EXPECT_EQ(g->salva->nombre, std::to_string(n));
+    EXPECT_EQ(g->escalaAgua, rp::Vec3(1.0f));
+    EXPECT_EQ(g->objetosPre.size(), 10u);
+    EXPECT_EQ(g->rotObjetos.size(), 10u);
+    EXPECT_EQ(g->rocasPre.size(), 3u);
+    EXPECT_EQ(g->bordes.size(), 4u);
+    EXPECT_EQ(g->bordesAgua.size(), 6u);
+    // The hazards and the enemy wait to be sized and placed before they come alive.
+    for (rp::Object* p : {g->agujeroPre.get(), g->fuegoPre.get(), g->enemigoPre.get()}) {
+      ASSERT_TRUE(p);
+      EXPECT_FALSE(p->activeSelf());
+    }
+    for (auto& r : g->rocasPre) EXPECT_FALSE(r->activeSelf());
+    for (rp::Object* p : {g->sueloPre.get(), g->aguaPre.get(), g->powerUpPre.get(), g->gemaPre.get()}) {
+      ASSERT_TRUE(p);
+      EXPECT_TRUE(p->activeSelf());
+    }
+  }
+}
+
+// A copy of the stored levels in a folder of its own, where one file can be spoiled.
+class Roto : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scenes::registerAll();
+    carpeta_ = fs::temp_directory_path() / ("riverpush_levels_" + std::to_string(::getpid()));
+    fs::create_directories(carpeta_ / "ESCENARIOS");
+    original_ = leer(fs::path(RIVERPUSH_SOURCE_DIR) / "Resources" / "ESCENARIOS" / "6.json");
+    rp::Resources::setFolder(carpeta_.string());
+  }
+  void TearDown() override {
+    rp::Resources::setFolder("");
+    fs::remove_all(carpeta_);
+  }
+  void escribir(const std::string& nombre, const std::string& texto) {
+    std::ofstream(carpeta_ / "ESCENARIOS" / nombre) << texto;
+  }
+  fs::path carpeta_;
+  nlohmann::json original_;
+};
+
+TEST_F(Roto, BrokenFilesAreRefusedNamingFileAndField) {
+  struct Caso {
+    const char* que;
+    std::function<void(nlohmann::json&)> estropear;
+    std::vector<std::string> dice;
+  };
+  using J = nlohmann::json;
+  const std::vector<Caso> casos = {
+      {"unknown top field", [](J& j) { j["extra"] = 1; }, {"\"extra\"", "unknown field"}},
+      {"unknown generator field", [](J& j) { j["CreadorEscenario"]["margenn"] = 1; },
+       {"CreadorEscenario.margenn", "unknown field"}},
+      {"missing field", [](J& j) { j["CreadorEscenario"].erase("corriente"); }, {"CreadorEscenario.corriente", "missing"}},
+      {"text for a number", [](J& j) { j["CreadorEscenario"]["margen"] = "2"; },
+       {"CreadorEscenario.margen", "expected a number, found a string"}},
+      {"short vector", [](J& j) { j["CreadorEscenario"]["escalaAgua"] = {1, 1}; },
+       {"CreadorEscenario.escalaAgua", "array of 3 numbers"}},
+      {"number in a vector", [](J& j) { j["CreadorEscenario"]["tamanoAgua"][1] = true; },
+       {"CreadorEscenario.tamanoAgua[1]", "found a boolean"}},
+      {"hand-made flag", [](J& j) { j["CreadorEscenario"]["automatico"] = false; }, {"CreadorEscenario.automatico"}},
+      {"flag as number", [](J& j) { j["CreadorEscenario"]["automatico"] = 1; },
+       {"CreadorEscenario.automatico", "expected true or false"}},
+      {"name not decimal", [](J& j) { j["SalvaPartida"]["nombre"] = "seis"; },
+       {"SalvaPartida.nombre", "not a decimal integer"}},
+      {"name as number", [](J& j) { j["SalvaPartida"]["nombre"] = 6; }, {"SalvaPartida.nombre", "expected a string"}},
+      {"negative level", [](J& j) { j["SalvaPartida"]["nombre"] = "-6"; }, {"SalvaPartida.nombre", "negative"}},
+      {"other level", [](J& j) { j["SalvaPartida"]["nombre"] = "7"; }, {"SalvaPartida.nombre", "level 7"}},
+      {"water wider than the field", [](J& j) { j["CreadorEscenario"]["tamanoAgua"] = {14.6, 0.6}; },
+       {"CreadorEscenario.tamanoAgua", "no cell"}},
+      {"zero water scale", [](J& j) { j["CreadorEscenario"]["escalaAgua"] = {1, 0, 1}; },
+       {"CreadorEscenario.escalaAgua"}},
+      {"margin leaves no river", [](J& j) { j["CreadorEscenario"]["margen"] = 7; },
+       {"CreadorEscenario.margen", "river"}},
+      {"bridge longer than the river", [](J& j) { j["CreadorEscenario"]["tamanoPuente"] = {16, 0.4}; },
+       {"CreadorEscenario.tamanoPuente", "bridge"}},
+      {"chance over 100", [](J& j) { j["CreadorEscenario"]["probabilidadGrande"] = 140; },
+       {"CreadorEscenario.probabilidadGrande"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    J j = original_;
+    c.estropear(j);
+    escribir("6.json", j.dump());
+    TestWorld w;
+    EXPECT_EQ(rp::Resources::load("ESCENARIOS/6"), nullptr);
+    const std::string& e = rp::Resources::lastError();
+    EXPECT_NE(e.find("ESCENARIOS/6.json"), std::string::npos) << e;
+    for (const std::string& d : c.dice) EXPECT_NE(e.find(d), std::string::npos) << e;
+    // Nothing of the level was made.
+    EXPECT_TRUE(w.engine().objects().empty());
+  }
+  // The untouched file loads.
+  escribir("6.json", original_.dump());
+  TestWorld w;
+  EXPECT_NE(rp::Resources::load("ESCENARIOS/6"), nullptr) << rp::Resources::lastError();
+}
+
+TEST_F(Roto, ABrokenLevelSendsThePlayerBackToTheMenu) {
+  nlohmann::json j = original_;
+  j["CreadorEscenario"]["tamanoAgua"] = "ancho";
+  escribir("6.json", j.dump());
+  TestWorld w;
+  const int antes = Info::nivel;
+  Info::nivel = 6;
+  w.engine().loadSceneNow(1);
+  // No piece of the level was made.
+  for (rp::Object* o : w.engine().objects()) EXPECT_EQ(o->getComponent<CreadorEscenario>(), nullptr);
+  w.step(3);
+  EXPECT_EQ(w.engine().activeScene(), 0);
+  EXPECT_TRUE(w.logged("ESCENARIOS/6.json: field \"CreadorEscenario.tamanoAgua\""));
+  Info::nivel = antes;
+}
+
+TEST_F(Roto, UnreadableOrMissingFiles) {
+  escribir("6.json", "{\"CreadorEscenario\": ");
+  {
+    TestWorld w;
+    EXPECT_EQ(rp::Resources::load("ESCENARIOS/6"), nullptr);
+    EXPECT_NE(rp::Resources::lastError().find("ESCENARIOS/6.json: is not valid JSON"), std::string::npos);
+  }
+  escribir("6.json", "[1, 2]");
+  {
+    TestWorld w;
+    EXPECT_EQ(rp::Resources::load("ESCENARIOS/6"), nullptr);
+    EXPECT_NE(rp::Resources::lastError().find("expected an object"), std::string::npos);
+  }
+  // A level number far past the last one asks for a field too large to hold.
+  nlohmann::json lejos = original_;
+  lejos["SalvaPartida"]["nombre"] = "9999";
+  escribir("9999.json", lejos.dump());
+  {
+    TestWorld w;
+    EXPECT_EQ(rp::Resources::load("ESCENARIOS/9999"), nullptr);
+    EXPECT_NE(rp::Resources::lastError().find("ESCENARIOS/9999.json: field \"SalvaPartida.nombre\""), std::string::npos)
+        << rp::Resources::lastError();
+  }
+  for (const char* nombre : {"ESCENARIOS/12", "ESCENARIOS/../6", "ESCENARIOS/06", "ESCENARIOS/-1", "ESCENARIOS/"}) {
+    TestWorld w;
+    EXPECT_EQ(rp::Resources::load(nombre), nullptr) << nombre;
+    EXPECT_FALSE(rp::Resources::lastError().empty());
+  }
+}
+
+}  // namespace
