@@ -1,0 +1,941 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace rp::detail {
+
+namespace {
+
+constexpr float kFriction = 0.6f;
+// A solid pair counts as touching from this distance on; it then lasts while Bullet keeps points.
+constexpr float kTouch = 0.001f;
+constexpr float kLinearSleep = 0.3f;
+constexpr float kAngularSleep = 0.5f;
+
+uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+
+// Changes whenever a transform or a parent between `o` and `stop` changes (or `stop` is not reached).
+uint64_t chainKey(const Object* o, const Object* stop) {
+  uint64_t h = 0;
+  for (; o && o != stop; o = o->parent()) {
+    h = mix(h, reinterpret_cast<uintptr_t>(o));
+    h = mix(h, o->transformVersion());
+  }
+  return mix(h, reinterpret_cast<uintptr_t>(o));
+}
+
+bool under(const Object* o, const Object* ancestor) { return o == ancestor || o->isDescendantOf(ancestor); }
+
+uint64_t pairKey(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+struct MadeShape {
+  std::unique_ptr<btCollisionShape> shape;
+  float volume = 0.0f;
+};
+
+// The collider's shape at world scale `scale` (of its own object).
+MadeShape makeShape(const Collider& c, Vec3 scale) {
+  constexpr float kMin = 1e-4f;
+  constexpr float kPi = 3.14159265f;
+  Vec3 s = glm::abs(scale);
+  MadeShape m;
+  switch (c.kind()) {
+    case Collider::Kind::Box: {
+      Vec3 h = glm::max(glm::abs(static_cast<const BoxCollider&>(c).size() * s) * 0.5f, Vec3(kMin));
+      auto box = std::make_unique<btBoxShape>(bt(h));
+      // Bullet's margin lies inside the box; keep it small against thin boxes.
+      box->setMargin(std::min(0.04f, 0.25f * std::min(h.x, std::min(h.y, h.z))));
+      m.volume = 8.0f * h.x * h.y * h.z;
+      m.shape = std::move(box);
+      break;
+    }
+    case Collider::Kind::Sphere: {
+      float r = std::max(static_cast<const SphereCollider&>(c).radius() * std::max(s.x, std::max(s.y, s.z)), kMin);
+      m.volume = 4.0f / 3.0f * kPi * r * r * r;
+      m.shape = std::make_unique<btSphereShape>(r);
+      break;
+    }
+    case Collider::Kind::Capsule: {
+      auto& cap = static_cast<const CapsuleCollider&>(c);
+      int axis = std::clamp(cap.direction(), 0, 2);
+      float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+      float r = std::max(cap.radius() * across, kMin);
+      float cyl = std::max(cap.height() * s[axis] - 2.0f * r, 0.0f);
+      m.volume = kPi * r * r * cyl + 4.0f / 3.0f * kPi * r * r * r;
+      if (axis == 0)
+        m.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+      else if (axis == 2)
+        m.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+      else
+        m.shape = std::make_unique<btCapsuleShape>(r, cyl);
+      break;
+    }
+  }
+  return m;
+}
+
+btTransform ownPose(const Collider& c) {
+  const Object& o = c.object();
+  Quat q = o.rotation();
+  Vec3 p = o.position() + q * (o.lossyScale() * c.center());
+  return btTransform(bt(q), bt(p));
+}
+
+bool sphereTouches(const btTransform& t, const btCollisionShape* s, const btVector3& c, float r) {
+  switch (s->getShapeType()) {
+    case BOX_SHAPE_PROXYTYPE: {
+      btVector3 h = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
+      btVector3 l = t.invXform(c);
+      btVector3 q(std::clamp(l.x(), -h.x(), h.x()), std::clamp(l.y(), -h.y(), h.y()), std::clamp(l.z(), -h.z(), h.z()));
+      return (l - q).length2() <= r * r;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: {
+      float rr = r + static_cast<const btSphereShape*>(s)->getRadius();
+      return (c - t.getOrigin()).length2() <= rr * rr;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* cap = static_cast<const btCapsuleShape*>(s);
+      int up = cap->getUpAxis();
+      float hh = cap->getHalfHeight();
+      float rr = r + cap->getRadius();
+      btVector3 l = t.invXform(c);
+      btVector3 q(0.0f, 0.0f, 0.0f);
+      q[up] = std::clamp(l[up], -hh, hh);
+      return (l - q).length2() <= rr * rr;
+    }
+    default:
+      return false;
+  }
+}
+
+// The collider of a Bullet object that a contact point names.
+ColliderRec* colliderOf(const ProxyInfo* p, int index) {
+  if (p->single) return p->single;
+  BodyRec* b = p->body;
+  if (!b || b->solids.empty()) return nullptr;
+  if (!b->compound) return b->solids[0];
+  return index >= 0 && static_cast<size_t>(index) < b->solids.size() ? b->solids[static_cast<size_t>(index)] : nullptr;
+}
+
+ProxyInfo* infoOf(const btCollisionObject* o) { return o ? static_cast<ProxyInfo*>(o->getUserPointer()) : nullptr; }
+
+bool testedNow(const ProxyInfo* p) { return p->single ? p->single->tested : p->body && p->body->tested; }
+
+// A collider outside Bullet ends its pairs.
+bool tested(const ColliderRec* r) {
+  if (r->place == ColliderRec::Place::Child) return !r->owner || r->owner->tested || !r->owner->inWorld;
+  if (r->place == ColliderRec::Place::Own) return r->tested || !r->obj;
+  return true;
+}
+
+template <class V, class T>
+void swapRemove(V& v, T* rec) {
+  size_t i = rec->slot;
+  if (i + 1 != v.size()) {
+    std::swap(v[i], v.back());
+    v[i]->slot = i;
+  }
+  v.pop_back();
+}
+
+}  // namespace
+
+void ContactIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+  // Same numbering as Bullet's: only bodies that can move take part.
+  btCollisionObjectArray& objects = world->getCollisionObjectArray();
+  int index = 0;
+  for (int i = 0; i < objects.size(); ++i) {
+    btCollisionObject* o = objects[i];
+    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(1.0f);
+  }
+  initUnionFind(index);
+  for (int i = 0, n = dispatcher->getNumManifolds(); i < n; ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands())
+      getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+  }
+}
+
+DynamicsWorld::DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                             btCollisionConfiguration* c)
+    : btDiscreteDynamicsWorld(d, b, s, c) {
+  if (m_ownsIslandManager) {
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+  }
+  m_islandManager = new (btAlignedAlloc(sizeof(ContactIslands), 16)) ContactIslands();
+  m_ownsIslandManager = true;
+}
+
+void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (!body->isStaticOrKinematicObject() && body->isActive())
+      body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+  }
+}
+
+bool World::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+  const ProxyInfo* a = infoOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+  const ProxyInfo* b = infoOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+  return a && b && w->pairAllowed(*a, *b);
+}
+
+World::World(PhysicsSystem& s)
+    : sys(s), dispatcher(&config), dyn(&dispatcher, &broadphase, &solver, &config) {
+  filter.w = this;
+  dyn.getPairCache()->setOverlapFilterCallback(&filter);
+  dyn.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  // Sleeping bodies keep their boxes; moved ones are refreshed by hand.
+  dyn.setForceUpdateAllAabbs(false);
+  btContactSolverInfo& si = dyn.getSolverInfo();
+  si.m_numIterations = 6;
+  // Bullet's only setting for it is process-wide: a body that stays slow for 1 s sleeps.
+  gDeactivationTime = 1.0f;
+  si.m_splitImpulse = 1;
+  for (uint32_t& m : matrix) m = kAllLayers;
+}
+
+World::~World() {
+  for (auto& b : bodies) {
+    if (b->inWorld) dyn.removeRigidBody(b->body.get());
+    b->rb->rec_.p = nullptr;
+  }
+  for (auto& c : colliders) {
+    if (c->obj && c->obj->getBroadphaseHandle()) dyn.removeCollisionObject(c->obj.get());
+    c->c->rec_.p = nullptr;
+  }
+  colliders.clear();
+  bodies.clear();
+}
+
+bool World::pairAllowed(const ProxyInfo& a, const ProxyInfo& b) const {
+  if (!(matrix[a.layer] & (1u << b.layer))) return false;
+  if (a.body && a.body == b.body) return false;
+  if ((!a.solid && !a.trigger) || (!b.solid && !b.trigger)) return false;
+  if (a.trigger || b.trigger) return a.owner != Owner::Static || b.owner != Owner::Static;
+  return a.owner == Owner::Dynamic || b.owner == Owner::Dynamic;
+}
+
+// ---------------- registration ----------------
+
+void World::addBody(Rigidbody* rb) {
+  auto rec = std::make_unique<BodyRec>();
+  rec->rb = rb;
+  rec->slot = bodies.size();
+  rec->proxy.body = rec.get();
+  rb->rec_.p = rec.get();
+  bodies.push_back(std::move(rec));
+  // Colliders already in the world below it now belong to it.
+  std::vector<Collider*> below;
+  rb->object().getComponentsInChildren<Collider>(below);
+  for (Collider* c : below)
+    if (c->rec_.p) colliderPlacementChanged(c->rec_.p);
+}
+
+void World::removeBody(BodyRec* b) {
+  Rigidbody* rb = b->rb;
+  if (b->body) {
+    rb->velocity_ = gv(b->body->getLinearVelocity());
+    rb->angularVelocity_ = gv(b->body->getAngularVelocity());
+  }
+  // Its colliders find their new place at the next sync (another body, static, or parked).
+  for (ColliderRec* m : b->members) {
+    if (m->place == ColliderRec::Place::Own) removeOwn(m);
+    m->place = ColliderRec::Place::Pending;
+    m->owner = nullptr;
+  }
+  if (b->inWorld) dyn.removeRigidBody(b->body.get());
+  rb->rec_.p = nullptr;
+  swapRemove(bodies, b);
+}
+
+void World::addCollider(Collider* c) {
+  auto rec = std::make_unique<ColliderRec>();
+  rec->c = c;
+  rec->id = nextId++;
+  rec->slot = colliders.size();
+  c->rec_.p = rec.get();
+  byId[rec->id] = rec.get();
+  colliders.push_back(std::move(rec));
+}
+
+void World::removeCollider(ColliderRec* r, bool events) {
+  events = events && !suppressEvents;
+  Object* self = &r->c->object();
+  Object* selfBody = r->owner ? &r->owner->rb->object() : nullptr;
+  std::vector<uint32_t> others;
+  if (r->pairs > 0) {
+    for (auto it = pairs.begin(); it != pairs.end();) {
+      PairState& s = it->second;
+      if (s.a != r && s.b != r) {
+        ++it;
+        continue;
+      }
+      ColliderRec* other = s.a == r ? s.b : s.a;
+      --other->pairs;
+      if (s.trigger && events) others.push_back(other->id);
+      it = pairs.erase(it);
+    }
+  }
+  detach(r);
+  r->c->rec_.p = nullptr;
+  byId.erase(r->id);
+  swapRemove(colliders, r);  // frees r
+  for (uint32_t id : others) {
+    ColliderRec* o = find(id);
+    if (!o) continue;
+    Object& oo = o->c->object();
+    self->sendContact(Object::ContactKind::Leave, oo);
+    if (selfBody && selfBody != self && find(id)) selfBody->sendContact(Object::ContactKind::Leave, oo);
+    o = find(id);
+    if (!o) continue;
+    Object& oo2 = o->c->object();
+    oo2.sendContact(Object::ContactKind::Leave, *self);
+    o = find(id);
+    if (o && o->owner && &o->owner->rb->object() != &oo2)
+      o->owner->rb->object().sendContact(Object::ContactKind::Leave, *self);
+  }
+}
+
+void World::colliderShapeChanged(ColliderRec* r) {
+  if (r->place == ColliderRec::Place::Child && r->owner)
+    r->owner->dirty = true;
+  else if (r->place == ColliderRec::Place::Own)
+    r->shapeDirty = true;
+}
+
+// Moved at the next sync; until then it stays where it is.
+void World::colliderPlacementChanged(ColliderRec* r) { r->resolve = true; }
+
+void World::bodyFlagsChanged(BodyRec* b) {
+  if (!b->body || b->dirty) return;
+  Rigidbody& rb = *b->rb;
+  btRigidBody& body = *b->body;
+  if (!rb.isKinematic_) {
+    float m = std::max(rb.mass_, 1e-6f);
+    body.setMassProps(m, bt(b->unitInertia * m));
+    body.updateInertiaTensor();
+  }
+  if (rb.useGravity_) {
+    body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(dyn.getGravity());
+  } else {
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0.0f, 0.0f, 0.0f));
+  }
+  body.setLinearFactor(btVector3(rb.freezePos_[0] ? 0.0f : 1.0f, rb.freezePos_[1] ? 0.0f : 1.0f,
+                                 rb.freezePos_[2] ? 0.0f : 1.0f));
+  body.setAngularFactor(btVector3(rb.freezeRot_[0] ? 0.0f : 1.0f, rb.freezeRot_[1] ? 0.0f : 1.0f,
+                                  rb.freezeRot_[2] ? 0.0f : 1.0f));
+  body.activate(true);
+}
+
+void World::forgetPairs() {
+  pairs.clear();
+  for (auto& c : colliders) c->pairs = 0;
+}
+
+void World::forgetObject(Object& o) {
+  // Normally gone already through onDisable; this covers teardown without deactivation.
+  bool events = o.destroyPending();
+  for (auto& c : o.components()) {
+    if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->rec_.p) removeCollider(col->rec_.p, events);
+    if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->rec_.p) removeBody(rb->rec_.p);
+  }
+}
+
+// ---------------- placement ----------------
+
+void World::detach(ColliderRec* r) {
+  if (BodyRec* b = r->owner) {
+    if (r->place == ColliderRec::Place::Child) {
+      for (ColliderRec*& s : b->solids)
+        if (s == r) s = nullptr;
+      b->dirty = true;
+    }
+    b->members.erase(std::remove(b->members.begin(), b->members.end(), r), b->members.end());
+  }
+  removeOwn(r);
+  r->owner = nullptr;
+  r->place = ColliderRec::Place::Pending;
+}
+
+void World::resolve(ColliderRec* r) {
+  r->resolve = false;
+  detach(r);
+  Object& co = r->c->object();
+  BodyRec* owner = nullptr;
+  bool parked = false;
+  for (Object* o = &co; o; o = o->parent())
+    if (Rigidbody* rb = o->getComponent<Rigidbody>()) {
+      owner = rb->rec_.p;
+      parked = !owner;
+      break;
+    }
+  r->shapeDirty = true;
+  if (parked) {
+    r->place = ColliderRec::Place::Parked;
+    r->chainKey = chainKey(&co, nullptr);
+    return;
+  }
+  if (owner) {
+    r->owner = owner;
+    owner->members.push_back(r);
+    r->place = r->c->isTrigger() ? ColliderRec::Place::Own : ColliderRec::Place::Child;
+    if (r->place == ColliderRec::Place::Child) owner->dirty = true;
+    r->chainKey = chainKey(&co, &owner->rb->object());
+  } else {
+    r->place = ColliderRec::Place::Own;
+    r->chainKey = chainKey(&co, nullptr);
+  }
+}
+
+void World::removeOwn(ColliderRec* r) {
+  if (r->obj) {
+    if (r->obj->getBroadphaseHandle()) dyn.removeCollisionObject(r->obj.get());
+    r->obj.reset();
+  }
+  r->shape.reset();
+  r->shapeDirty = true;
+}
+
+void World::rebuildBody(BodyRec* b) {
+  Rigidbody& rb = *b->rb;
+  Object& bo = rb.object();
+  Vec3 v = rb.velocity_, w = rb.angularVelocity_;
+  if (b->body) {
+    v = gv(b->body->getLinearVelocity());
+    w = gv(b->body->getAngularVelocity());
+  }
+  if (b->inWorld) {
+    dyn.removeRigidBody(b->body.get());
+    b->inWorld = false;
+  }
+  b->solids.clear();
+  for (ColliderRec* m : b->members)
+    if (m->place == ColliderRec::Place::Child) b->solids.push_back(m);
+  b->shape.reset();
+  b->childShapes.clear();
+
+  Vec3 scale = bo.lossyScale();
+  Vec3 bp = bo.position();
+  Quat bq = bo.rotation();
+  Quat bqi = glm::inverse(bq);
+  struct Part {
+    Vec3 pos;
+    Quat rot;
+    float volume;
+  };
+  std::vector<Part> parts;
+  parts.reserve(b->solids.size());
+  for (ColliderRec* m : b->solids) {
+    const Collider& c = *m->c;
+    const Object& co = c.object();
+    Part p{scale * c.center(), identityQuat(), 0.0f};
+    Vec3 cs = scale;
+    if (&co != &bo) {
+      cs = co.lossyScale();
+      Quat cq = co.rotation();
+      p.pos = bqi * (co.position() + cq * (cs * c.center()) - bp);
+      p.rot = glm::normalize(bqi * cq);
+    }
+    MadeShape made = makeShape(c, cs);
+    m->scale = cs;
+    m->chainKey = chainKey(&co, &bo);
+    p.volume = made.volume;
+    b->childShapes.push_back(std::move(made.shape));
+    parts.push_back(p);
+  }
+
+  btCollisionShape* shape = &emptyShape;
+  b->com = Vec3(0.0f);
+  b->unitInertia = Vec3(1.0f / 6.0f);
+  b->compound = false;
+  if (parts.size() == 1 && std::abs(std::abs(parts[0].rot.w) - 1.0f) < 1e-6f) {
+    shape = b->childShapes[0].get();
+    b->com = parts[0].pos;
+    btVector3 in;
+    shape->calculateLocalInertia(1.0f, in);
+    b->unitInertia = gv(in);
+  } else if (!parts.empty()) {
+    float total = 0.0f;
+    for (const Part& p : parts) total += p.volume;
+    Vec3 com(0.0f);
+    for (const Part& p : parts)
+      com += p.pos * (total > 0.0f ? p.volume / total : 1.0f / static_cast<float>(parts.size()));
+    auto cmp = std::make_unique<btCompoundShape>(false, static_cast<int>(parts.size()));
+    Vec3 inertia(0.0f);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const Part& p = parts[i];
+      float share = total > 0.0f ? p.volume / total : 1.0f / static_cast<float>(parts.size());
+      cmp->addChildShape(btTransform(bt(p.rot), bt(p.pos - com)), b->childShapes[i].get());
+      btVector3 in;
+      b->childShapes[i]->calculateLocalInertia(share, in);
+      Mat3 R = glm::mat3_cast(p.rot);
+      Vec3 d = p.pos - com;
+      for (int axis = 0; axis < 3; ++axis) {
+        float rotated = 0.0f;
+        for (int k = 0; k < 3; ++k) rotated += R[k][axis] * R[k][axis] * in[k];
+        float dd = glm::dot(d, d) - d[axis] * d[axis];
+        inertia[axis] += rotated + share * dd;
+      }
+    }
+    b->com = com;
+    b->unitInertia = inertia;
+    b->compound = true;
+    shape = cmp.get();
+    b->shape = std::move(cmp);
+  }
+
+  float mass = std::max(rb.mass_, 1e-6f);
+  if (!b->body) {
+    btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, shape, bt(b->unitInertia * mass));
+    ci.m_friction = kFriction;
+    b->body = std::make_unique<btRigidBody>(ci);
+    b->body->setUserPointer(&b->proxy);
+  } else {
+    b->body->setCollisionShape(shape);
+  }
+  btRigidBody& body = *b->body;
+  body.setDamping(0.0f, 0.0f);
+  body.setSleepingThresholds(kLinearSleep, kAngularSleep);
+  if (rb.isKinematic_) {
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+  }
+  b->dirty = false;
+  bodyFlagsChanged(b);
+
+  btTransform t(bt(bq), bt(bp + bq * b->com));
+  body.setWorldTransform(t);
+  body.setInterpolationWorldTransform(t);
+  if (rb.isKinematic_) {
+    v = w = Vec3(0.0f);
+  }
+  body.setLinearVelocity(bt(v));
+  body.setAngularVelocity(bt(w));
+  body.setInterpolationLinearVelocity(bt(v));
+  body.setInterpolationAngularVelocity(bt(w));
+
+  Owner owner = rb.isKinematic_ ? Owner::Kinematic : Owner::Dynamic;
+  b->proxy.owner = owner;
+  b->proxy.solid = !b->solids.empty();
+  b->proxy.trigger = false;
+  b->layer = b->proxy.layer = bo.layer();
+  dyn.addRigidBody(&body);
+  b->inWorld = true;
+  body.activate(true);
+  b->chainKey = chainKey(&bo, nullptr);
+  b->scale = scale;
+  for (ColliderRec* m : b->members)
+    if (m->place == ColliderRec::Place::Own &&
+        (m->proxy.owner != owner || glm::any(glm::notEqual(m->c->object().lossyScale(), m->scale))))
+      m->shapeDirty = true;
+}
+
+void World::buildOwn(ColliderRec* r) {
+  removeOwn(r);
+  const Collider& c = *r->c;
+  const Object& co = c.object();
+  r->scale = co.lossyScale();
+  r->shape = makeShape(c, r->scale).shape;
+  r->obj = std::make_unique<btCollisionObject>();
+  btCollisionObject& obj = *r->obj;
+  obj.setCollisionShape(r->shape.get());
+  Owner owner = Owner::Static;
+  if (r->owner) owner = r->owner->rb->isKinematic_ ? Owner::Kinematic : Owner::Dynamic;
+  int flags = owner == Owner::Static ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+  obj.setCollisionFlags(flags);
+  obj.setFriction(kFriction);
+  r->proxy = ProxyInfo{r->owner, r, owner, c.isTrigger(), !c.isTrigger(), co.layer()};
+  obj.setUserPointer(&r->proxy);
+  obj.setWorldTransform(ownPose(c));
+  dyn.addCollisionObject(&obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  if (owner == Owner::Static)
+    obj.forceActivationState(ISLAND_SLEEPING);
+  else if (owner == Owner::Kinematic)
+    obj.forceActivationState(DISABLE_DEACTIVATION);
+  else
+    obj.forceActivationState(r->owner->body && r->owner->body->isActive() ? ACTIVE_TAG : ISLAND_SLEEPING);
+  r->shapeDirty = false;
+  r->chainKey = chainKey(&co, r->owner ? &r->owner->rb->object() : nullptr);
+  wakeInAabb(&obj);
+}
+
+void World::placeOwn(ColliderRec* r) {
+  btCollisionObject& obj = *r->obj;
+  const Object& co = r->c->object();
+  if (co.layer() != r->proxy.layer) {
+    r->proxy.layer = co.layer();
+    dyn.removeCollisionObject(&obj);
+    dyn.addCollisionObject(&obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    wakeInAabb(&obj);
+  }
+  if (r->proxy.owner == Owner::Dynamic) {
+    BodyRec* b = r->owner;
+    bool awake = b->body && b->body->isActive();
+    obj.forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
+    if (!awake && !r->moved) return;
+  } else if (!r->moved && r->proxy.owner == Owner::Static) {
+    return;
+  }
+  r->moved = false;
+  btTransform t = ownPose(*r->c);
+  const btTransform& cur = obj.getWorldTransform();
+  if (t.getOrigin() == cur.getOrigin() && t.getRotation() == cur.getRotation()) return;
+  // Sleeping bodies are not tested against a static object: wake those it leaves and those it reaches.
+  if (r->proxy.owner == Owner::Static) wakeInAabb(&obj);
+  obj.setWorldTransform(t);
+  dyn.updateSingleAabb(&obj);
+  if (r->proxy.owner == Owner::Static) wakeInAabb(&obj);
+}
+
+void World::wakeInAabb(const btCollisionObject* o) {
+  struct Waker final : btBroadphaseAabbCallback {
+    World* w;
+    const ProxyInfo* self;
+    bool process(const btBroadphaseProxy* p) override {
+      auto* other = static_cast<btCollisionObject*>(p->m_clientObject);
+      btRigidBody* rb = btRigidBody::upcast(other);
+      const ProxyInfo* info = infoOf(other);
+      if (rb && info && !rb->isStaticOrKinematicObject() && w->pairAllowed(*self, *info)) rb->activate(true);
+      return true;
+    }
+  } waker;
+  waker.w = this;
+  waker.self = infoOf(o);
+  if (!waker.self) return;
+  btVector3 mn, mx;
+  o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+  broadphase.aabbTest(mn, mx, waker);
+}
+
+void World::teleport(BodyRec* b) {
+  const Object& o = b->rb->object();
+  Vec3 p = o.position();
+  Quat q = o.rotation();
+  btTransform t(bt(q), bt(p + q * b->com));
+  btRigidBody& body = *b->body;
+  body.setWorldTransform(t);
+  // A kinematic body keeps its last pose here so that Bullet derives its velocity from the move.
+  if (!b->rb->isKinematic_) body.setInterpolationWorldTransform(t);
+  dyn.updateSingleAabb(&body);
+  body.activate(true);
+  b->chainKey = chainKey(&o, nullptr);
+  for (ColliderRec* m : b->members) m->moved = true;
+}
+
+void World::refreshAllProxies() {
+  matrixChanged = false;
+  for (auto& b : bodies)
+    if (b->inWorld) {
+      dyn.removeRigidBody(b->body.get());
+      dyn.addRigidBody(b->body.get());
+      b->body->activate(true);
+    }
+  for (auto& c : colliders)
+    if (c->obj && c->obj->getBroadphaseHandle()) {
+      dyn.removeCollisionObject(c->obj.get());
+      dyn.addCollisionObject(c->obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+      wakeInAabb(c->obj.get());
+    }
+}
+
+void World::sync(float dt) {
+  if (matrixChanged) refreshAllProxies();
+  // 1. Colliders whose place may have changed with the hierarchy.
+  for (auto& rp : colliders) {
+    ColliderRec* r = rp.get();
+    if (r->resolve) continue;
+    const Object& co = r->c->object();
+    switch (r->place) {
+      case ColliderRec::Place::Pending:
+        r->resolve = true;
+        break;
+      case ColliderRec::Place::Parked:
+        if (chainKey(&co, nullptr) != r->chainKey) r->resolve = true;
+        break;
+      case ColliderRec::Place::Child:
+      case ColliderRec::Place::Own: {
+        const Object* stop = r->owner ? &r->owner->rb->object() : nullptr;
+        if (&co == stop) break;
+        uint64_t k = chainKey(&co, stop);
+        if (k == r->chainKey) break;
+        if (stop ? !under(&co, stop) : co.getComponentInParent<Rigidbody>() != nullptr) {
+          r->resolve = true;
+          break;
+        }
+        r->chainKey = k;
+        if (r->place == ColliderRec::Place::Child) {
+          r->owner->dirty = true;
+        } else if (r->obj && glm::any(glm::notEqual(co.lossyScale(), r->scale))) {
+          r->shapeDirty = true;
+        } else {
+          r->moved = true;
+        }
+        break;
+      }
+    }
+  }
+  for (size_t i = 0; i < colliders.size(); ++i)
+    if (colliders[i]->resolve) resolve(colliders[i].get());
+  // 2. Bodies: shapes, layers, moves by game code, pending forces.
+  for (auto& bp : bodies) {
+    BodyRec* b = bp.get();
+    if (b->dirty) {
+      rebuildBody(b);
+    } else {
+      const Object& o = b->rb->object();
+      if (o.layer() != b->layer) {
+        b->layer = b->proxy.layer = o.layer();
+        dyn.removeRigidBody(b->body.get());
+        dyn.addRigidBody(b->body.get());
+        b->body->activate(true);
+      }
+      if (chainKey(&o, nullptr) != b->chainKey) {
+        if (glm::any(glm::notEqual(o.lossyScale(), b->scale)))
+          rebuildBody(b);
+        else
+          teleport(b);
+      }
+    }
+    if (dt > 0.0f && b->pendingForces) applyForces(b, dt);
+  }
+  // 3. Colliders with their own Bullet object.
+  for (auto& rp : colliders) {
+    ColliderRec* r = rp.get();
+    if (r->place != ColliderRec::Place::Own) continue;
+    if (r->shapeDirty || !r->obj)
+      buildOwn(r);
+    else
+      placeOwn(r);
+  }
+}
+
+void World::applyForces(BodyRec* b, float dt) {
+  b->pendingForces = false;
+  Vec3 dv = b->accel * dt + b->deltaV;
+  Vec3 dw = b->torque * dt + b->angularImpulse;
+  b->accel = b->deltaV = b->torque = b->angularImpulse = Vec3(0.0f);
+  if (!b->inWorld || b->rb->isKinematic_) return;
+  btRigidBody& body = *b->body;
+  body.setLinearVelocity(body.getLinearVelocity() + bt(dv) * body.getLinearFactor());
+  if (dw != Vec3(0.0f))
+    body.setAngularVelocity(body.getAngularVelocity() +
+                            (body.getInvInertiaTensorWorld() * bt(dw)) * body.getAngularFactor());
+  body.activate(true);
+}
+
+void World::writeBack(BodyRec* b, float dt) {
+  if (!b->inWorld || b->rb->isKinematic_) return;
+  btRigidBody& body = *b->body;
+  if (!body.isActive()) return;
+  const btTransform& t = body.getWorldTransform();
+  Quat q = gq(t.getRotation());
+  Vec3 origin = gv(t.getOrigin());
+  Object& o = b->rb->object();
+  o.setPosition(b->com == Vec3(0.0f) ? origin : origin - q * b->com);
+  o.setRotation(q);
+  b->chainKey = chainKey(&o, nullptr);
+  for (ColliderRec* m : b->members) m->moved = true;
+  // Damping by hand: Bullet's own is clamped to [0, 1] and of another form.
+  const Rigidbody& rb = *b->rb;
+  if (rb.drag_ > 0.0f) {
+    Vec3 v = gv(body.getLinearVelocity()) / (1.0f + dt * rb.drag_);
+    body.setLinearVelocity(bt(v));
+  }
+  if (rb.angularDrag_ > 0.0f) {
+    Vec3 w = gv(body.getAngularVelocity()) / (1.0f + dt * rb.angularDrag_);
+    body.setAngularVelocity(bt(w));
+  }
+}
+
+// ---------------- the step ----------------
+
+void World::step(float dt) {
+  sync(dt);
+  // Bullet tests a pair only when one side is awake; what it does not test stays as it was.
+  for (auto& b : bodies) b->tested = b->inWorld && b->body->isActive();
+  for (auto& c : colliders) c->tested = c->obj && c->obj->isActive();
+  // Bullet keeps old contact points and only slides them along, which would hold a pair inside a
+  // trigger long after it has left: trigger pairs that are tested this step start from nothing.
+  for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    const ProxyInfo* p0 = infoOf(m->getBody0());
+    const ProxyInfo* p1 = infoOf(m->getBody1());
+    if (p0 && p1 && (p0->trigger || p1->trigger) && (m->getBody0()->isActive() || m->getBody1()->isActive()))
+      m->clearManifold();
+  }
+  dyn.stepSimulation(dt, 0, dt);
+  for (auto& b : bodies) writeBack(b.get(), dt);
+  collectEvents();
+  if (suppressEvents) {
+    events_.clear();
+    return;
+  }
+  dispatching_.swap(events_);
+  for (const Event& e : dispatching_) deliver(e.kind, e.a, e.b);
+  dispatching_.clear();
+}
+
+void World::collectEvents() {
+  ++stamp;
+  events_.clear();
+  auto note = [&](ColliderRec* a, ColliderRec* b, bool trigger, float dist) {
+    uint64_t key = pairKey(a->id, b->id);
+    auto it = pairs.find(key);
+    if (it == pairs.end()) {
+      if (!(trigger ? dist < 0.0f : dist < kTouch)) return;
+      pairs.emplace(key, PairState{a, b, trigger, stamp});
+      ++a->pairs;
+      ++b->pairs;
+      if (trigger) {
+        events_.push_back({Object::ContactKind::Enter, a->id, b->id});
+        events_.push_back({Object::ContactKind::Stay, a->id, b->id});
+      } else {
+        events_.push_back({Object::ContactKind::Collision, a->id, b->id});
+      }
+      return;
+    }
+    PairState& s = it->second;
+    // A pair whose kind changed is ended by the sweep and begins again next step.
+    if (s.stamp == stamp || s.trigger != trigger) return;
+    if (trigger && !(dist < 0.0f)) return;
+    s.stamp = stamp;
+    if (trigger) events_.push_back({Object::ContactKind::Stay, s.a->id, s.b->id});
+  };
+
+  int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    int np = m->getNumContacts();
+    if (np == 0) continue;
+    const ProxyInfo* p0 = infoOf(m->getBody0());
+    const ProxyInfo* p1 = infoOf(m->getBody1());
+    if (!p0 || !p1 || !(testedNow(p0) || testedNow(p1))) continue;
+    bool trigger = p0->trigger || p1->trigger;
+    bool c0 = !p0->single && p0->body && p0->body->compound;
+    bool c1 = !p1->single && p1->body && p1->body->compound;
+    const btManifoldPoint& first = m->getContactPoint(0);
+    float minDist = first.getDistance();
+    bool uniform = true;
+    for (int j = 1; j < np; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      minDist = std::min(minDist, pt.getDistance());
+      if ((c0 && pt.m_index0 != first.m_index0) || (c1 && pt.m_index1 != first.m_index1)) uniform = false;
+    }
+    if (uniform) {
+      ColliderRec* a = colliderOf(p0, first.m_index0);
+      ColliderRec* b = colliderOf(p1, first.m_index1);
+      if (a && b) note(a, b, trigger, minDist);
+      continue;
+    }
+    for (int j = 0; j < np; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      ColliderRec* a = colliderOf(p0, pt.m_index0);
+      ColliderRec* b = colliderOf(p1, pt.m_index1);
+      if (a && b) note(a, b, trigger, pt.getDistance());
+    }
+  }
+
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    PairState& s = it->second;
+    if (s.stamp == stamp) {
+      ++it;
+      continue;
+    }
+    // Neither side was tested: the pair is as it was.
+    if (!tested(s.a) && !tested(s.b)) {
+      s.stamp = stamp;
+      if (s.trigger) events_.push_back({Object::ContactKind::Stay, s.a->id, s.b->id});
+      ++it;
+      continue;
+    }
+    --s.a->pairs;
+    --s.b->pairs;
+    if (s.trigger) events_.push_back({Object::ContactKind::Leave, s.a->id, s.b->id});
+    it = pairs.erase(it);
+  }
+}
+
+void World::deliver(Object::ContactKind kind, uint32_t a, uint32_t b) {
+  // Hooks may switch colliders off: look both sides up again before every call.
+  auto side = [&](uint32_t self, uint32_t other) {
+    ColliderRec* s = find(self);
+    ColliderRec* o = find(other);
+    if (!s || !o) return;
+    auto otherObject = [&](ColliderRec* x) -> Object& {
+      return kind == Object::ContactKind::Collision && x->owner ? x->owner->rb->object() : x->c->object();
+    };
+    Object& so = s->c->object();
+    so.sendContact(kind, otherObject(o));
+    s = find(self);
+    o = find(other);
+    if (!s || !o || !s->owner) return;
+    Object& sb = s->owner->rb->object();
+    if (&sb != &so) sb.sendContact(kind, otherObject(o));
+  };
+  side(a, b);
+  side(b, a);
+}
+
+void World::overlapSphere(Vec3 center, float radius, uint32_t mask, std::vector<Collider*>& out, bool firstOnly) {
+  sync(0.0f);
+  if (!(radius >= 0.0f)) return;
+  struct Gather final : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*> found;
+    bool process(const btBroadphaseProxy* p) override {
+      found.push_back(static_cast<const btCollisionObject*>(p->m_clientObject));
+      return true;
+    }
+  } gather;
+  broadphase.aabbTest(bt(center - Vec3(radius)), bt(center + Vec3(radius)), gather);
+  btVector3 c = bt(center);
+  auto consider = [&](ColliderRec* r, const btTransform& t, const btCollisionShape* s) {
+    if (!r || !(mask & (1u << r->c->object().layer()))) return false;
+    if (!sphereTouches(t, s, c, radius)) return false;
+    out.push_back(r->c);
+    return firstOnly;
+  };
+  for (const btCollisionObject* o : gather.found) {
+    const ProxyInfo* info = infoOf(o);
+    if (!info) continue;
+    if (info->single) {
+      if (consider(info->single, o->getWorldTransform(), o->getCollisionShape())) return;
+      continue;
+    }
+    BodyRec* b = info->body;
+    if (!b || b->solids.empty()) continue;
+    if (!b->compound) {
+      if (consider(b->solids[0], o->getWorldTransform(), o->getCollisionShape())) return;
+      continue;
+    }
+    auto* cmp = static_cast<const btCompoundShape*>(o->getCollisionShape());
+    for (int i = 0; i < cmp->getNumChildShapes() && static_cast<size_t>(i) < b->solids.size(); ++i)
+      if (consider(b->solids[static_cast<size_t>(i)], o->getWorldTransform() * cmp->getChildTransform(i),
+                   cmp->getChildShape(i)))
+        return;
+  }
+}
+
+}  // namespace rp::detail

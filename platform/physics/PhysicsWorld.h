@@ -1,0 +1,175 @@
+#pragma once
+// The bookkeeping between the physics components and Bullet. Only the physics sources include it.
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/Physics.h"
+
+namespace rp::detail {
+
+inline btVector3 bt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+inline btQuaternion bt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Vec3 gv(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline Quat gq(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+enum class Owner : uint8_t { Static, Dynamic, Kinematic };
+
+// Hung on every Bullet collision object as its user pointer; the pair filter and the contact
+// reader go through it.
+struct ProxyInfo {
+  BodyRec* body = nullptr;        // the body this object is (or whose trigger it is)
+  ColliderRec* single = nullptr;  // the one collider it stands for; null for a compound body
+  Owner owner = Owner::Static;
+  bool trigger = false;
+  bool solid = false;
+  int layer = 0;
+};
+
+struct ColliderRec {
+  // Pending: placed at the next sync. Parked: under a body that is outside the world.
+  // Child: a solid part of its body's shape. Own: its own Bullet object (static, or a trigger).
+  enum class Place : uint8_t { Pending, Parked, Child, Own };
+
+  Collider* c = nullptr;
+  uint32_t id = 0;
+  size_t slot = 0;
+  Place place = Place::Pending;
+  BodyRec* owner = nullptr;  // Child, or Own for a body's trigger
+  // Own object.
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> obj;
+  ProxyInfo proxy;
+  bool shapeDirty = true;
+  bool resolve = true;  // its place is looked for again at the next sync
+  bool moved = false;   // its object moved: the own object follows at the next sync
+  uint64_t chainKey = 0;  // the transforms from the collider's object up to its body (or the root)
+  Vec3 scale{1.0f};
+  int pairs = 0;        // touching pairs it is in
+  bool tested = false;  // its own object is tested by Bullet this step (awake at the start)
+};
+
+struct BodyRec {
+  Rigidbody* rb = nullptr;
+  size_t slot = 0;
+  // Declared before `shape` so that the compound goes first.
+  std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderRec*> members;  // every collider of the body, solid and trigger
+  std::vector<ColliderRec*> solids;   // compound child order; null where one has left
+  bool compound = false;
+  Vec3 com{0.0f};  // centre of mass in the object's frame, scaled
+  Vec3 unitInertia{1.0f};
+  ProxyInfo proxy;
+  bool dirty = true;
+  bool inWorld = false;
+  bool tested = false;  // awake at the start of this step
+  uint64_t chainKey = 0;
+  int layer = 0;
+  Vec3 scale{1.0f};
+  // Accumulated for the next step.
+  bool pendingForces = false;
+  Vec3 accel{0.0f}, deltaV{0.0f}, torque{0.0f}, angularImpulse{0.0f};
+};
+
+struct PairState {
+  ColliderRec* a = nullptr;
+  ColliderRec* b = nullptr;
+  bool trigger = false;
+  uint32_t stamp = 0;
+};
+
+// Bullet's own islands join every pair whose boxes overlap, so that one moving body keeps a whole
+// crowded field awake. These join only pairs that touch.
+class ContactIslands final : public btSimulationIslandManager {
+ public:
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+};
+
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c);
+  // Only awake bodies: Bullet would predict (and damp) every sleeping one too.
+  void predictUnconstraintMotion(btScalar dt) override;
+};
+
+struct World {
+  explicit World(PhysicsSystem& sys);
+  ~World();
+
+  // Components.
+  void addBody(Rigidbody* rb);
+  void removeBody(BodyRec* b);
+  void addCollider(Collider* c);
+  void removeCollider(ColliderRec* r, bool events);
+  void colliderShapeChanged(ColliderRec* r);
+  void colliderPlacementChanged(ColliderRec* r);
+  void bodyFlagsChanged(BodyRec* b);
+
+  // Brings Bullet up to date with the objects; with dt > 0 also applies the pending forces.
+  void sync(float dt);
+  void step(float dt);
+
+  void overlapSphere(Vec3 c, float r, uint32_t mask, std::vector<Collider*>& out, bool firstOnly);
+  bool pairAllowed(const ProxyInfo& a, const ProxyInfo& b) const;
+  void refreshAllProxies();
+  void forgetObject(Object& o);
+  void forgetPairs();
+
+  // Bullet, in construction order.
+  struct Filter final : btOverlapFilterCallback {
+    World* w = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+  };
+  PhysicsSystem& sys;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher;
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  DynamicsWorld dyn;
+  Filter filter;
+  btEmptyShape emptyShape;
+
+  std::vector<std::unique_ptr<BodyRec>> bodies;
+  std::vector<std::unique_ptr<ColliderRec>> colliders;
+  std::unordered_map<uint32_t, ColliderRec*> byId;
+  uint32_t nextId = 1;
+  std::unordered_map<uint64_t, PairState> pairs;
+  uint32_t stamp = 0;
+  uint32_t matrix[32];
+  bool matrixChanged = false;
+  bool suppressEvents = false;
+  bool anyPending = false;
+
+ private:
+  void resolve(ColliderRec* r);
+  void detach(ColliderRec* r);
+  void rebuildBody(BodyRec* b);
+  void buildOwn(ColliderRec* r);
+  void removeOwn(ColliderRec* r);
+  void placeOwn(ColliderRec* r);
+  void teleport(BodyRec* b);
+  void applyForces(BodyRec* b, float dt);
+  void writeBack(BodyRec* b, float dt);
+  void wakeInAabb(const btCollisionObject* o);
+  void collectEvents();
+  void deliver(Object::ContactKind kind, uint32_t a, uint32_t b);
+  ColliderRec* find(uint32_t id) const {
+    auto it = byId.find(id);
+    return it == byId.end() ? nullptr : it->second;
+  }
+
+  struct Event {
+    Object::ContactKind kind;
+    uint32_t a, b;
+  };
+  std::vector<Event> events_;
+  std::vector<Event> dispatching_;
+};
+
+}  // namespace rp::detail
