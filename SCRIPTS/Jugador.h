@@ -1,0 +1,48 @@
+#pragma once
+// The player: steered by the on-screen stick every physics step, dressed in the chosen character,
+// carrying one tool on its mount.
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Joystick.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Animator.h"
+#include "platform/render/RenderComponents.h"
+
+class Jugador : public rp::Component {
+  RP_COMPONENT(Jugador)
+ public:
+  // Scene data.
+  rp::Ref<rp::SkinnedMeshRenderer> skin;
+  std::vector<std::string> mesh;  // one character model per character index
+  rp::Ref<rp::Rigidbody> rb;
+  rp::Ref<rp::Joystick> joy;
+  rp::Ref<rp::Object> padreHerramienta;
+  rp::Ref<rp::Object> iman;
+  rp::Ref<rp::Object> gema;
+  rp::Ref<rp::Object> velPart;
+  rp::Ref<rp::Object> mareoPart;
+  std::vector<rp::Ref<rp::Object>> herramientas;  // in the wheel's sector order
+  float velMov = 0.0f;
+  float velRot = 0.0f;
+  rp::Ref<rp::Component> congelado;  // the freeze mini-game, disabled until a freeze
+  rp::Ref<rp::Animator> anim;
+
+  // Set by code.
+  rp::Ref<rp::Object> herramienta;
+  float velocidad = 0.0f;
+  int orden = 0;
+
+  static inline rp::Ref<Jugador> inst;
+  static inline float atraccion = 0.0f;
+  static inline bool cong = false;
+
+  void onCreate() override;
+  void onFirstFrame() override;
+  void onPhysicsStep() override;
+
+  void PonerHerramienta(int id);
+
+  void fields(rp::Fields& f) override;
+};

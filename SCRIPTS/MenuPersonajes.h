@@ -1,0 +1,10 @@
+#pragma once
+// Character screen. Only the selected index lives here so far; the player reads it.
+#include "platform/core/Engine.h"
+
+class MenuPersonajes : public rp::Component {
+  RP_COMPONENT(MenuPersonajes)
+ public:
+  // Selected character; outlives scene loads.
+  static inline int idPers = 0;
+};

@@ -1,0 +1,10 @@
+#include "SCRIPTS/ScriptParticula.h"
+
+#include "SCRIPTS/Particulas.h"
+
+void ScriptParticula::onEnable() { startRoutine(Reciclar()); }
+
+rp::Routine ScriptParticula::Reciclar() {
+  co_await rp::wait(seg);
+  if (Particulas* p = Particulas::inst.get()) p->RecicleObject(id, &object());
+}
