@@ -12,6 +12,8 @@ namespace {
 std::atomic<long> g_allocs{0};
 }
 
+// Counting allocator: every new goes through malloc, so free is its match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
   g_allocs.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
