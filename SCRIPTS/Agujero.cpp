@@ -37,6 +37,8 @@ void Agujero::onLeave(rp::Object& other) {
 }
 
 void Agujero::fields(rp::Fields& f) {
+  f("LayerNormal", LayerNormal);
+  f("LayerCaer", LayerCaer);
   f("tamano", tamano);
   f("escala", escala);
   f("capColl", capColl);

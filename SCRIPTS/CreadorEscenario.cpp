@@ -326,7 +326,8 @@ std::optional<Vec2> CreadorEscenario::posElementoRioBien(int tam, int posRio, bo
   const int A = vert ? R : C;
   const int B = vert ? C : R;
   bool cercaEstrecha = P - 1 < T;
-  if (cercaEstrecha && (vert ? A - P < T : A - P < T + 2)) return std::nullopt;
+  // No room on either side: the item still goes to the block at cell [0][0], which stays free.
+  if (cercaEstrecha && (vert ? A - P < T : A - P < T + 2)) return Vec2(0.0f, 0.0f);
   if (T >= 1 && B - T + 1 <= 0) return std::nullopt;
   for (int i = 0; i < intentosMax; ++i) {
     bool lejos = true;

@@ -110,7 +110,8 @@ class CreadorEscenario : public rp::Component {
   // Searches of the grid. Each reserves what it returns; nothing when no room was found.
   std::optional<rp::Vec2> posElemento(int tam);  // (column, row)
   std::optional<rp::Vec2> posUno();              // (row, column)
-  std::optional<rp::Vec2> posElementoRioBien(int tam, int posRio, bool vert);  // (column, row)
+  // (column, row); (0, 0) with nothing reserved when neither side of the river is wide enough.
+  std::optional<rp::Vec2> posElementoRioBien(int tam, int posRio, bool vert);
   int SacarRio(bool alto);
 
   // Whether the sizes as they stand make a grid of at least one cell and leave a middle river and its

@@ -401,9 +401,12 @@ TEST(Searches, BesideTheRiver) {
   EXPECT_EQ(c.cMin, 0);
   EXPECT_EQ(c.cMax, 8);
 
-  // No room on either side: nothing is handed out or reserved.
+  // No room on either side: the first cell [0][0] comes back and nothing is reserved.
   cuadricula(s.g, 10, 5);
-  EXPECT_FALSE(s.g.posElementoRioBien(4, 1, false).has_value());
+  EXPECT_EQ(s.g.posElementoRioBien(4, 1, false), Vec2(0.0f, 0.0f));
+  EXPECT_EQ(reservadas(s.g), 0);
+  cuadricula(s.g, 4, 10);
+  EXPECT_EQ(s.g.posElementoRioBien(3, 2, true), Vec2(0.0f, 0.0f));
   EXPECT_EQ(reservadas(s.g), 0);
 
   // A full side is given up after its tries.
@@ -721,6 +724,41 @@ TEST(Placement, RiverAtIndexOnePushesEveryColumnBeyondIt) {
     return;
   }
   FAIL() << "no seed put the river at index 1";
+}
+
+TEST(Placement, AHoleWithNoRoomBesideTheRiverStandsAtTheFirstCellOverObjects) {
+  // 9 x 12 with the river along z: five columns, and a margin of 2 keeps the river at index 3 or 4,
+  // so neither side holds a 4-block.
+  Nivel n = construir(6, 5, [&](CreadorEscenario& g) {
+    aMano(g, Vec2(9.0f, 12.0f), false, true, false, false);
+    g.margen = 2.0f;
+    g.agujero = {4};
+  });
+  ASSERT_TRUE(n.g);
+  const CreadorEscenario& g = *n.g;
+  ASSERT_EQ(g.infoCuadrilla.size(), 12u);
+  ASSERT_EQ(g.infoCuadrilla[0].size(), 5u);
+  ASSERT_TRUE(g.rio == 3 || g.rio == 4) << g.rio;
+  const CreadorEscenario::Colocado* hueco = nullptr;
+  int objetos = 0, encima = 0;
+  for (const auto& c : g.colocados) {
+    if (c.tipo == Tipo::Agujero) hueco = &c;
+    if (c.tipo != Tipo::Objeto) continue;
+    ++objetos;
+    encima += c.fila < 4 && c.columna < 4 ? 1 : 0;
+  }
+  ASSERT_TRUE(hueco);
+  EXPECT_EQ(hueco->fila, 0);
+  EXPECT_EQ(hueco->columna, 0);
+  Vec2 centro = g.centroBloque(0, 0, 4);
+  EXPECT_EQ(hueco->obj->position().x, centro.x);
+  EXPECT_EQ(hueco->obj->position().z, centro.y);
+  EXPECT_TRUE(hueco->obj->activeSelf());
+  // Its cells stay free, so objects fill them too; only the start cell is left empty.
+  EXPECT_EQ(encima, 15);
+  EXPECT_EQ(objetos, 12 * 5 - 1);
+  EXPECT_EQ(n.esc->x2, static_cast<float>(objetos));
+  EXPECT_EQ(contarLog(*n.mundo, "left out"), 0);
 }
 
 TEST(Placement, AFieldThatCannotHoldItsObstaclesStillFinishes) {
