@@ -17,6 +17,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderComponents.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
 using rp::Object;
@@ -34,11 +35,8 @@ constexpr int kNormalLayer = 6;
 // Where the tool sits on the character: at hand height, just in front of the body.
 const Vec3 kMontura{0.0f, 0.28f, 0.42f};
 
-Object* hijo(Object& padre, const std::string& nombre) { return padre.engine().create(nombre, &padre); }
-
-rp::MeshRenderer* malla(Object& o, const std::string& m, Vec4 color = Vec4(1.0f), bool sombra = true) {
-  return o.addComponent<rp::MeshRenderer>(m, color, sombra);
-}
+using scenes::hijo;
+using scenes::malla;
 
 Vec4 rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
 

@@ -27,6 +27,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderComponents.h"
 #include "scenes/EnemyLook.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
 using rp::Object;
@@ -132,11 +133,8 @@ void mallas() {
                    part("cone", {-0.24f, 0.44f, 0.0f}, {0.16f, 0.30f, 0.16f}, {1.0f, 0.92f, 0.7f, 1.0f}, {0.0f, 0.0f, 20.0f})});
 }
 
-rp::MeshRenderer* malla(Object* o, const std::string& m, Vec4 color = Vec4(1.0f), bool sombra = true) {
-  return o->addComponent<rp::MeshRenderer>(m, color, sombra);
-}
-
-Object* hijo(Object& padre, const std::string& nombre) { return padre.engine().create(nombre, &padre); }
+using scenes::hijo;
+using scenes::malla;
 
 // ---------------------------------------------------------------- templates
 
