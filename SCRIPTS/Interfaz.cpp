@@ -83,6 +83,8 @@ void Interfaz::ColocarTexto(int se) {
 }
 
 void Interfaz::InicioCrono() {
+  // Switched off only when the level never came (the scene is on its way back to the menu).
+  if (!enabled()) return;
   // Only a step that takes the count from 1 to 0 ends the level, so a count that is already
   // spent would otherwise run on below zero for ever.
   if (segundos <= 0) {

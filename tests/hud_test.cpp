@@ -89,12 +89,22 @@ void buildTestSound(rp::Engine& e) {
   s->listener = e.create("Oido")->addComponent<rp::AudioListener>();
 }
 
-void buildTestPlayScene(rp::Engine& e) {
+// Starts the level's first countdown before its first frame, as the tool wheel does when it is not spun.
+class StartsCountdown : public rp::Component {
+  RP_COMPONENT(StartsCountdown)
+ public:
+  void onFirstFrame() override {
+    if (Interfaz* h = Interfaz::inst.get()) h->InicioCrono();
+  }
+};
+
+void buildTestPlayScene(rp::Engine& e, bool starter) {
   e.create("Info")->addComponent<Info>();
   rp::Object* canvas = scenes::buildHud(e);
   scenes::buildLevelState(e);
   buildTestSound(e);
   canvas->getComponent<Interfaz>()->jugador = e.create("Jugador")->addComponent<Jugador>();
+  if (starter) e.create("Ruleta")->addComponent<StartsCountdown>();
   e.create("CargaPartida")->addComponent<CargaPartida>();
 }
 
@@ -117,7 +127,7 @@ struct HudWorld {
     played().clear();
     registerFixture();
     rp::Engine::registerScene(0, "MenuScene", [](rp::Engine& e) { e.create("Info")->addComponent<Info>(); });
-    rp::Engine::registerScene(1, "PlayScene", buildTestPlayScene);
+    rp::Engine::registerScene(1, "PlayScene", [](rp::Engine& e) { buildTestPlayScene(e, false); });
     if (auto* a = rp::AudioDevice::ifOpen()) a->clearPlays();
   }
   ~HudWorld() { rp::Store::reset(); }
@@ -181,6 +191,8 @@ TEST(Escenario, TemplateOfTheCurrentLevelAndTheGoalRule) {
 TEST(CargaPartida, MissingOrBrokenTemplateGoesBackToTheMenuAndStoresNothing) {
   for (bool broken : {false, true}) {
     HudWorld h;
+    // With the level's countdown starter in the scene: a level that never came is not lost either.
+    rp::Engine::registerScene(1, "PlayScene", [](rp::Engine& e) { buildTestPlayScene(e, true); });
     if (broken) levels()[42] = LevelData{60, 0.0f, 0, true};
     rp::Store::get().setInt("nivel", 42);
     // From the menu, as the game does: the level scene gets its first frame before the menu is back.
@@ -188,6 +200,9 @@ TEST(CargaPartida, MissingOrBrokenTemplateGoesBackToTheMenuAndStoresNothing) {
     h.w.engine().loadScene(1);
     h.w.step(1);
     EXPECT_EQ(h.w.engine().activeScene(), 1);
+    EXPECT_FALSE(h.shown(h.hud().menuDerrota)) << broken;
+    EXPECT_FALSE(h.shown(h.hud().menuVictoria)) << broken;
+    EXPECT_EQ(h.playsOf(22) + h.playsOf(23), 0) << broken;
     h.w.step(2);
     int lines = 0;
     for (auto& l : h.w.log()) lines += l.find("ESCENARIOS/42") != std::string::npos;
