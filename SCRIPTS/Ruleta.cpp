@@ -1,0 +1,69 @@
+#include "SCRIPTS/Ruleta.h"
+
+#include <cmath>
+
+#include "SCRIPTS/Enemigo.h"
+#include "SCRIPTS/Info.h"
+#include "SCRIPTS/Interfaz.h"
+#include "SCRIPTS/Jugador.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+
+void Ruleta::onCreate() { inst = this; }
+
+bool Ruleta::NivelConEnemigo() {
+  int d = Info::nivel % 10;
+  return d == 4 || d == 9;
+}
+
+void Ruleta::onFirstFrame() {
+  if (manecilla) manecilla->setEulerAngles(rp::Vec3(0.0f));
+  if (NivelConEnemigo()) {
+    startRoutine(RotarRuleta());
+    return;
+  }
+  if (Jugador* j = Jugador::inst.get()) j->PonerHerramienta(5);
+  if (Interfaz* h = Interfaz::inst.get()) h->InicioCrono();
+  object().setActive(false);
+}
+
+void Ruleta::RutinaRuleta() {
+  if (manecilla) manecilla->setEulerAngles(rp::Vec3(0.0f));
+  startRoutine(RotarRuleta());
+}
+
+float Ruleta::Angulo() const {
+  if (!manecilla) return 0.0f;
+  // Read to a thousandth of a degree: the rotation is stored as a quaternion, and a needle set to
+  // 225 would otherwise read 224.99998 and fall into the sector before.
+  float a = std::round(manecilla->localEulerAngles().z * 1000.0f) / 1000.0f;
+  return a >= 360.0f ? a - 360.0f : a;
+}
+
+int Ruleta::Sector(float angulo) {
+  int s = static_cast<int>(std::floor(angulo / 45.0f));
+  return s < 0 ? 0 : (s > 7 ? 7 : s);
+}
+
+rp::Routine Ruleta::RotarRuleta() {
+  velocidadActual = rp::Random::range(primerImpulso.x, primerImpulso.y);
+  while (true) {
+    if (velocidadActual > 0.0f) {
+      float df = rp::Time::deltaTime();
+      if (manecilla) manecilla->rotate(rp::Vec3(0.0f, 0.0f, -velocidadActual * df));
+      velocidadActual = velocidadActual - desaceleracion * df;
+      if (velocidadActual < 0.0f) velocidadActual = 0.0f;
+      co_await rp::nextFrame();
+      continue;
+    }
+    int sector = Sector(Angulo());
+    if (Jugador* j = Jugador::inst.get()) j->PonerHerramienta(sector);
+    // The rest of this step still runs; hiding ends any other spin on the wheel.
+    object().setActive(false);
+    if (NivelConEnemigo()) {
+      if (Enemigo* en = Enemigo::inst.get()) en->EmpezarBusqueda();
+    }
+    if (Interfaz* h = Interfaz::inst.get()) h->InicioCrono();
+    co_return;
+  }
+}
