@@ -74,12 +74,8 @@ int run(const Options& o) {
   // Nothing is heard headless: skip the search for a sound device.
   setenv("ALSOFT_DRIVERS", "null", 0);
 
-  rp::EngineConfig cfg;
-  cfg.headless = true;
-  cfg.fixedFrames = true;
-  cfg.seed = seed;
-  rp::Engine engine(cfg);
-  rp::installSystems(engine, false);
+  auto owned = rp::makeEngine(false, true, seed);
+  rp::Engine& engine = *owned;
   engine.setProfiling(o.profile);
   startGame(engine, o.level);
   int frames = o.frames.value_or(600);

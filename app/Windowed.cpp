@@ -31,14 +31,10 @@ int runWindowed(const Options& o, uint64_t seed) {
   }
   window.setEventCallback([](const SDL_Event& ev) { rp::Input::handleEvent(ev); });
 
-  rp::EngineConfig cfg;
-  cfg.headless = false;
-  // Screenshots are exact like headless runs; play runs on the real clock.
-  cfg.fixedFrames = shot;
-  cfg.seed = seed;
   {
-    rp::Engine engine(cfg);
-    rp::installSystems(engine, true);
+    // Screenshots are exact like headless runs; play runs on the real clock.
+    auto owned = rp::makeEngine(true, shot, seed);
+    rp::Engine& engine = *owned;
     auto* render = engine.addSystem(std::make_unique<rp::RenderSystem>(engine, &window));
     if (!render->init()) {
       std::fprintf(stderr, "riverpush: cannot draw (%s)\n", render->error().c_str());

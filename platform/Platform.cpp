@@ -24,4 +24,14 @@ void installSystems(Engine& e, bool windowed) {
   if (!windowed) e.addSystem(std::make_unique<RenderSystem>(e));
 }
 
+std::unique_ptr<Engine> makeEngine(bool windowed, bool fixedFrames, uint64_t seed) {
+  EngineConfig cfg;
+  cfg.headless = !windowed;
+  cfg.fixedFrames = fixedFrames;
+  cfg.seed = seed;
+  auto e = std::make_unique<Engine>(cfg);
+  installSystems(*e, windowed);
+  return e;
+}
+
 }  // namespace rp

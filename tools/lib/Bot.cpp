@@ -461,12 +461,8 @@ int runBot(int level, uint64_t seed, bool /*headless*/) {
     wc.vsync = false;
     if (!ventana.open(wc)) fotos = nullptr;
   }
-  rp::EngineConfig cfg;
-  cfg.headless = true;
-  cfg.fixedFrames = true;
-  cfg.seed = seed;
-  rp::Engine engine(cfg);
-  rp::installSystems(engine, false);
+  auto owned = rp::makeEngine(false, true, seed);
+  rp::Engine& engine = *owned;
   rp::RenderSystem* dibujo = nullptr;
   if (fotos) {
     dibujo = engine.addSystem(std::make_unique<rp::RenderSystem>(engine, &ventana));
