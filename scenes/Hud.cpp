@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/HudScene.h"
@@ -80,15 +81,15 @@ Object* buildHud(Engine& e) {
   imagen(pausa, "pause", Vec4(1.0f));
   pausa->addComponent<rp::Button>(call(&Interfaz::PausarAplicacion));
 
-  // Goal bar: the fill slides in from the left; the header covers what lies left of the bar.
+  // Goal bar: the fill slides in from the left, clipped to the bar.
   Object* barra = nodo(e, "Barra", cab, Vec2(0.5f, 1.0f), Vec2(0.5f), Vec2(0.0f, -250.0f), Vec2(829.0f, 56.0f));
   imagen(barra, "bar_bg", Vec4(1.0f), true);
-  Object* relleno = lleno(e, "Relleno", barra);
+  Object* ventana = lleno(e, "Ventana", barra);
+  ventana->addComponent<rp::RectMask>();
+  Object* relleno = lleno(e, "Relleno", ventana);
   imagen(relleno, "bar_fill", kGreen, true);
   relleno->getComponent<rp::RectTransform>()->setLocalPosition(rp::Vec3(-829.0f, 0.0f, 0.0f));
   hud->rectSlider = relleno->getComponent<rp::RectTransform>();
-  Object* tapa = nodo(e, "Tapa", barra, Vec2(0.0f, 0.5f), Vec2(1.0f, 0.5f), Vec2(36.0f, 0.0f), Vec2(2000.0f, 110.0f));
-  imagen(tapa, "white", kHeader);
   Object* inicio = nodo(e, "Inicio", barra, Vec2(0.0f, 0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(92.0f));
   imagen(inicio, "badge", kOrange);
   imagen(nodo(e, "Estrella", inicio, Vec2(0.5f), Vec2(0.5f), Vec2(0.0f), Vec2(56.0f)), "star", Vec4(1.0f));
