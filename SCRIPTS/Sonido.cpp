@@ -10,6 +10,7 @@ void Sonido::onCreate() {
 }
 
 void Sonido::onFirstFrame() {
+  if (!Info::inst) return;
   int scene = rp::Engine::get().activeScene();
   if (Info::inst->musica == 0 || scene >= 1) {
     if (cancion) cancion->setEnabled(false);
