@@ -1,16 +1,26 @@
 #include "platform/core/SceneDump.h"
 
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 
 namespace rp {
 namespace {
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 json vec(const float* v, int n) {
   json a = json::array();
-  for (int i = 0; i < n; ++i) a.push_back(v[i]);
+  for (int i = 0; i < n; ++i) a.push_back(jsonFloat(v[i]));
+  return a;
+}
+
+json floats(const std::vector<float>& v) {
+  json a = json::array();
+  for (float x : v) a.push_back(jsonFloat(x));
   return a;
 }
 
@@ -27,14 +37,14 @@ class JsonFields final : public Fields {
   json out = json::object();
   void field(const char* n, bool& v) override { out[n] = v; }
   void field(const char* n, int& v) override { out[n] = v; }
-  void field(const char* n, float& v) override { out[n] = v; }
+  void field(const char* n, float& v) override { out[n] = jsonFloat(v); }
   void field(const char* n, double& v) override { out[n] = v; }
   void field(const char* n, std::string& v) override { out[n] = v; }
   void field(const char* n, Vec2& v) override { out[n] = vec(&v.x, 2); }
   void field(const char* n, Vec3& v) override { out[n] = vec(&v.x, 3); }
   void field(const char* n, Vec4& v) override { out[n] = vec(&v.x, 4); }
   void field(const char* n, std::vector<int>& v) override { out[n] = v; }
-  void field(const char* n, std::vector<float>& v) override { out[n] = v; }
+  void field(const char* n, std::vector<float>& v) override { out[n] = floats(v); }
   void field(const char* n, std::vector<std::string>& v) override { out[n] = v; }
   void ref(const char* n, RefBase& r) override { out[n] = refJson(r); }
   void refList(const char* n, std::vector<RefBase*>& refs) override {
@@ -59,11 +69,18 @@ json objectJson(Object& o) {
 }
 }  // namespace
 
+double jsonFloat(float v) {
+  if (v == 0.0f) v = 0.0f;
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+}
+
 std::string dumpScene(Engine& e, int indent) {
   json objs = json::array();
   for (Object* o : e.objects())
     if (!o->destroyPending()) objs.push_back(objectJson(*o));
-  json doc = {{"scene", e.activeScene()}, {"frame", e.frameCount()}, {"time", static_cast<float>(e.time())}, {"objects", objs}};
+  json doc = {{"scene", e.activeScene()}, {"frame", e.frameCount()}, {"time", jsonFloat(static_cast<float>(e.time()))}, {"objects", objs}};
   return doc.dump(indent);
 }
 

@@ -13,19 +13,14 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "scenes/Scenes.h"
+#include "platform/core/SceneDump.h"
 #include "tools/lib/Tools.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The shortest decimal that reads back as the same 32-bit float.
-Json num(float v) {
-  if (v == 0.0f) v = 0.0f;  // no "-0"
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return Json(std::strtod(std::string(buf, r.ptr).c_str(), nullptr));
-}
+Json num(float v) { return Json(rp::jsonFloat(v)); }
 Json vec(rp::Vec2 v) { return Json::array({num(v.x), num(v.y)}); }
 Json vec(rp::Vec3 v) { return Json::array({num(v.x), num(v.y), num(v.z)}); }
 
