@@ -49,7 +49,9 @@ rp::Routine Ruleta::RotarRuleta() {
   velocidadActual = rp::Random::range(primerImpulso.x, primerImpulso.y);
   while (true) {
     if (velocidadActual > 0.0f) {
-      float df = rp::Time::deltaTime();
+      // The frame's scaled duration, also when the spin starts inside a physics step (power-up
+      // outcome 8 comes from a contact step), where the engine's delta is the physics step's.
+      float df = rp::Engine::get().frameDeltaTime();
       if (manecilla) manecilla->rotate(rp::Vec3(0.0f, 0.0f, -velocidadActual * df));
       velocidadActual = velocidadActual - desaceleracion * df;
       if (velocidadActual < 0.0f) velocidadActual = 0.0f;

@@ -150,6 +150,35 @@ TEST(Ruleta, SpinSlowsFrameByFrameAndTheStopSetsEverythingOff) {
   }
 }
 
+// Power-up outcome 8 comes from a contact step, inside a physics step: the spin's first turn there
+// still goes by the frame's duration, not the physics step's.
+class SpinFromPhysics : public rp::Component {
+  RP_COMPONENT(SpinFromPhysics)
+ public:
+  bool done = false;
+  void onPhysicsStep() override {
+    if (done) return;
+    done = true;
+    Ruleta::inst->object().setActive(true);
+    Ruleta::inst->RutinaRuleta();
+  }
+};
+
+TEST(Ruleta, SpinStartedInAPhysicsStepTurnsByTheFrameDuration) {
+  // 0.05 s frames: two or three physics steps of 0.02 s a frame.
+  TestWorld w(0.05);
+  Level l = makeLevel(w, 2, 100.0f, 40.0f);
+  w.step();
+  ASSERT_FALSE(l.wheel->object().activeSelf());
+  w.build([](Engine& e) { e.create("Caja")->addComponent<SpinFromPhysics>(); });
+  w.step();
+  EXPECT_NEAR(l.wheel->Angulo(), 360.0f - 100.0f * 0.05f, 1e-3f);
+  EXPECT_FLOAT_EQ(l.wheel->velocidadActual, 100.0f - 40.0f * 0.05f);
+  w.step();
+  EXPECT_NEAR(l.wheel->Angulo(), 360.0f - 5.0f - 98.0f * 0.05f, 1e-3f);
+  EXPECT_FLOAT_EQ(l.wheel->velocidadActual, 96.0f);
+}
+
 TEST(Ruleta, PauseHoldsTheNeedle) {
   TestWorld w;
   Level l = makeLevel(w, 9, 300.0f, 60.0f);

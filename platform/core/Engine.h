@@ -115,6 +115,8 @@ class Engine {
   double unscaledTime() const { return unscaledTime_; }
   float deltaTime() const { return inPhysics_ ? fixedDeltaTime() : deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  // The frame's scaled duration, also while a physics step runs.
+  float frameDeltaTime() const { return deltaTime_; }
   float fixedDeltaTime() const { return 0.02f; }
   float timeScale() const { return timeScale_; }
   void setTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
