@@ -510,6 +510,26 @@ TEST_F(ActorsTest, EveryToolIsItsOwnShapeAndReallyShovesObjects) {
   EXPECT_EQ(medidas.size(), 8u);
 }
 
+TEST_F(ActorsTest, EverydayBladeFitsBetweenABridgesRailings) {
+  // Tool 5 is the one given without a spin; a bridge leaves 3 between its railings, and the
+  // blade must pass with room to steer.
+  TestWorld w;
+  Object* h = w.engine().instantiate(*rp::Resources::load("Herramientas/5"));
+  std::vector<rp::BoxCollider*> cajas;
+  h->getComponentsInChildren(cajas);
+  ASSERT_FALSE(cajas.empty());
+  float minX = 1e9f, maxX = -1e9f;
+  for (rp::BoxCollider* c : cajas)
+    for (int k = 0; k < 8; ++k) {
+      Vec3 s = c->size() * 0.5f;
+      Vec3 esquina(k & 1 ? s.x : -s.x, k & 2 ? s.y : -s.y, k & 4 ? s.z : -s.z);
+      float x = c->object().transformPoint(c->center() + esquina).x;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+    }
+  EXPECT_LE(maxX - minX, 2.6f);
+}
+
 // ---------------------------------------------------------------- floating objects
 
 struct Mundo {
