@@ -67,8 +67,8 @@ void main() {
   vec3 amb = mix(uGroundAmb, uSkyAmb, N.y * 0.5 + 0.5);
   float rim = pow(1.0 - clamp(dot(N, V), 0.0, 1.0), 3.0);
   vec3 H = normalize(uToSun + V);
-  float spec = pow(clamp(dot(N, H), 0.0, 1.0), 40.0) * (ndl > 0.0 ? 0.18 : 0.0);
-  vec3 col = base * (amb + uSunColor * diff) + uRimColor * rim + vec3(spec);
+  float shine = pow(clamp(dot(N, H), 0.0, 1.0), 40.0) * (ndl > 0.0 ? 0.18 : 0.0);
+  vec3 col = base * (amb + uSunColor * diff) + uRimColor * rim + vec3(shine);
   fragColor = vec4(col, vColor.a);
 }
 )";
