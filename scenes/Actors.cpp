@@ -203,12 +203,12 @@ std::vector<Pieza> piezasHerramienta(int k) {
       p.push_back(mango({0.0f, 0.15f, 0.25f}));
       break;
     }
-    case 5: {  // blade: a bulldozer blade with wings that keep the load together; narrow enough
-               // (2.6 across) to pass between a bridge's railings
+    case 5: {  // blade: a bulldozer blade whose forward wings make a scoop that holds the load;
+               // narrow enough (2.56 across) to pass between a bridge's railings
       const Vec4 amarillo = rgb(1.0f, 0.78f, 0.10f);
-      p.push_back({"box", {0.0f, 0.04f, 0.52f}, {1.7f, 0.56f, 0.12f}, amarillo});
-      p.push_back({"box", {1.03f, 0.04f, 0.70f}, {0.56f, 0.56f, 0.12f}, amarillo, {0.0f, -35.0f, 0.0f}});
-      p.push_back({"box", {-1.03f, 0.04f, 0.70f}, {0.56f, 0.56f, 0.12f}, amarillo, {0.0f, 35.0f, 0.0f}});
+      p.push_back({"box", {0.0f, 0.04f, 0.52f}, {1.56f, 0.56f, 0.12f}, amarillo});
+      p.push_back({"box", {1.005f, 0.04f, 0.91f}, {0.9f, 0.56f, 0.12f}, amarillo, {0.0f, -60.0f, 0.0f}});
+      p.push_back({"box", {-1.005f, 0.04f, 0.91f}, {0.9f, 0.56f, 0.12f}, amarillo, {0.0f, 60.0f, 0.0f}});
       for (int i = -1; i <= 1; ++i)
         p.push_back({"box", {0.5f * static_cast<float>(i), 0.04f, 0.59f}, {0.2f, 0.58f, 0.02f}, kNegro, {}, false});
       p.push_back({"box", {0.45f, 0.2f, 0.22f}, {0.10f, 0.10f, 0.5f}, rgb(0.3f, 0.3f, 0.32f), {}, false});
