@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/render/GlProgram.h"
+
 #include <GL/glew.h>
 
 #include <algorithm>
@@ -214,23 +216,6 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum type, const char* prefix, const char* body, std::string& log) {
-  unsigned s = glCreateShader(type);
-  const char* parts[3] = {kHeader, prefix, body};
-  glShaderSource(s, 3, parts, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[2048];
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    log = buf;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 constexpr size_t kInstanceStride = sizeof(Instance);
 constexpr size_t kParticleStride = sizeof(ParticleInstance);
 
@@ -239,30 +224,10 @@ constexpr size_t kParticleStride = sizeof(ParticleInstance);
 Renderer::~Renderer() { shutdown(); }
 
 bool Renderer::buildProgram(Program& p, const char* vs, const char* fs, const char* name, bool meshInstances) {
-  std::string log;
-  unsigned v = compile(GL_VERTEX_SHADER, meshInstances ? kInstanceInputs : "", vs, log);
-  if (!v) {
-    error_ = std::string(name) + " vertex shader: " + log;
-    return false;
-  }
-  unsigned f = compile(GL_FRAGMENT_SHADER, "", fs, log);
-  if (!f) {
-    glDeleteShader(v);
-    error_ = std::string(name) + " fragment shader: " + log;
-    return false;
-  }
-  p.id = glCreateProgram();
-  glAttachShader(p.id, v);
-  glAttachShader(p.id, f);
-  glLinkProgram(p.id);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char buf[2048];
-    glGetProgramInfoLog(p.id, sizeof buf, nullptr, buf);
-    error_ = std::string(name) + " link: " + buf;
+  std::string err;
+  p.id = linkProgram({kHeader, meshInstances ? kInstanceInputs : "", vs}, {kHeader, fs}, err);
+  if (!p.id) {
+    error_ = std::string(name) + " " + err;
     return false;
   }
   p.viewProj = glGetUniformLocation(p.id, "uViewProj");

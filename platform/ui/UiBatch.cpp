@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlProgram.h"
 #include "platform/ui/UiAtlas.h"
 
 namespace rp {
@@ -51,22 +52,6 @@ void main() {
   }
 }
 )";
-
-unsigned compile(GLenum kind, const char* src) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char buf[1024];
-    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-    log(std::string("ui: shader does not compile: ") + buf);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
 
 }  // namespace
 
@@ -133,19 +118,10 @@ bool UiBatch::initGl() {
     log("ui: no GL functions loaded; the UI is not drawn");
     return false;
   }
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, kFragment);
-  if (!vs || !fs) return false;
-  GLuint prog = glCreateProgram();
-  glAttachShader(prog, vs);
-  glAttachShader(prog, fs);
-  glLinkProgram(prog);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(prog, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    log("ui: shader program does not link");
-    glDeleteProgram(prog);
+  std::string err;
+  GLuint prog = linkProgram({kVertex}, {kFragment}, err);
+  if (!prog) {
+    log("ui: the UI shader cannot be built (" + err + ")");
     return false;
   }
   program_ = prog;
