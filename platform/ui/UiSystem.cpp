@@ -1,7 +1,6 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
-#include <set>
 
 #include "platform/input/Input.h"
 #include "platform/ui/UiRaycast.h"
@@ -19,13 +18,11 @@ UiSystem::UiSystem() { Input::reset(); }
 void UiSystem::input() {
   Input::beginFrame();
 
-  std::set<int> live;
   // Something drawn over the whole UI (an advert card) takes every touch: fingers let go of what
   // they held, and new ones reach nothing.
   bool blocked = blocker_ && blocker_();
   for (const Touch& t : Input::touches()) {
     if (blocked) break;
-    live.insert(t.fingerId);
     switch (t.phase) {
       case TouchPhase::Began: {
         auto hits = UiRaycast(t.position);
@@ -72,13 +69,19 @@ void UiSystem::input() {
     }
   }
   // Fingers that vanished without an end (input reset) let go of what they held.
+  auto live = [&](int id) {
+    if (blocked) return false;  // a cover lets go of everything
+    for (const Touch& t : Input::touches())
+      if (t.fingerId == id) return true;
+    return false;
+  };
   std::erase_if(presses_, [&](auto& kv) {
-    if (live.count(kv.first)) return false;
+    if (live(kv.first)) return false;
     if (kv.second) kv.second->setPressed(false);
     return true;
   });
   std::erase_if(sticks_, [&](auto& kv) {
-    if (live.count(kv.first)) return false;
+    if (live(kv.first)) return false;
     if (Joystick* s = kv.second.get(); s && s->fingerId() == kv.first) s->endTouch();
     return true;
   });
