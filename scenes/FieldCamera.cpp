@@ -50,14 +50,18 @@ void FieldCamera::onFirstFrame() {
   place(true);
 }
 
+bool FieldCamera::follows() const { return (max_.x - min_.x) > maxVisibleWidth && target; }
+
 void FieldCamera::onFrame() {
-  if (measured_) place(false);
+  // A framed field stays framed until the screen changes; only a followed player moves the camera.
+  if (measured_ && (follows() || rp::Input::screenSize() != placedFor_)) place(false);
 }
 
 void FieldCamera::place(bool snap) {
   auto* cam = object().getComponent<rp::Camera>();
   if (!cam) return;
   glm::ivec2 screen = rp::Input::screenSize();
+  placedFor_ = screen;
   int w = screen.x > 0 ? screen.x : 540, h = screen.y > 0 ? screen.y : 960;
   rp::Quat rot = rp::quatFromEuler({pitch, 0.0f, 0.0f});
   rp::Vec3 fwd = rot * rp::vec::forward;
@@ -71,7 +75,7 @@ void FieldCamera::place(bool snap) {
   rp::Vec3 mn = min_, mx = max_;
   float aspect = static_cast<float>(w) / static_cast<float>(h);
   float depthPerWidth = 1.0f / std::max(aspect, 0.3f) * 0.75f;
-  bool followPlayer = (max_.x - min_.x) > maxVisibleWidth && target;
+  bool followPlayer = follows();
   if (followPlayer) {
     rp::Vec3 p = target->position();
     float hw = maxVisibleWidth * 0.5f, hd = maxVisibleWidth * depthPerWidth * 0.5f;

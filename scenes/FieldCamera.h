@@ -18,8 +18,11 @@ class FieldCamera : public rp::Component {
   void fields(rp::Fields& f) override;
 
  private:
+  // The field is too wide to show whole: the camera follows the player.
+  bool follows() const;
   void place(bool snap);
   bool measured_ = false;
   rp::Vec3 min_{0.0f}, max_{0.0f};
   rp::Vec3 look_{0.0f};
+  glm::ivec2 placedFor_{-1, -1};  // the screen size the camera was last placed for
 };
