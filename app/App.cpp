@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneDump.h"
+#include "platform/services/Analytics.h"
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"
 #include "tools/lib/Tools.h"
@@ -26,7 +27,10 @@ void setUpDataFolder(const std::string& dir) {
   if (!dir.empty()) rp::setDataFolder(dir);
   rp::Store::setLogSink([](const std::string& line) { rp::log(line); });
   std::string err;
-  if (rp::ensureDataFolder(&err)) rp::Log::setFile(rp::dataFolder() + "/riverpush.log");
+  if (rp::ensureDataFolder(&err)) {
+    rp::Log::setFile(rp::dataFolder() + "/riverpush.log");
+    rp::Analytics::setEventFile(rp::dataFolder() + "/analytics-events.log");
+  }
 }
 
 }  // namespace

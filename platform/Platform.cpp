@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/services/Analytics.h"
 #include "platform/ui/UiSystem.h"
 
 namespace rp {
@@ -20,6 +21,7 @@ void installSystems(Engine& e, bool windowed) {
   e.addSystem(std::make_unique<AudioSystem>());
   auto* ads = e.addSystem(std::make_unique<AdNetwork>());
   ui->setInputBlocker([ads] { return ads->cardShowing(); });
+  e.addSystem(std::make_unique<Analytics>());
   // Windowed runs add their own, bound to the window; headless ones still run particles.
   if (!windowed) e.addSystem(std::make_unique<RenderSystem>(e));
 }

@@ -5,7 +5,7 @@
 
 namespace rp {
 class Engine;
-// UI input, physics, navigation, audio, the ad network and (when not windowed) a window-less render system. Windowed runs add
+// UI input, physics, navigation, audio, the ad network, analytics and (when not windowed) a window-less render system. Windowed runs add
 // a render system bound to their window themselves.
 void installSystems(Engine& e, bool windowed);
 // An engine as the game runs it, with its systems: seeded, on exact fixed frames unless told to

@@ -1,5 +1,8 @@
 #include "SCRIPTS/Ads.h"
+#include "SCRIPTS/Analisis.h"
+#include "SCRIPTS/AnimScript.h"
 #include "SCRIPTS/Info.h"
+#include "SCRIPTS/MenuPrincipal.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/render/Animator.h"
@@ -7,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "scenes/HudScene.h"
+#include "scenes/MenuSprites.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
@@ -24,6 +28,7 @@ namespace scenes {
 void buildPersistent(Engine& e) {
   e.create("Info")->addComponent<Info>();
   buildAds(e);
+  e.create("Analisis")->addComponent<Analisis>();
 }
 
 namespace {
@@ -71,16 +76,26 @@ void diorama(Engine& e) {
     malla(pierna, "personaje/pierna", Vec4(1.0f), false);
     pierna->setLocalPosition({x, 0.44f, 0.0f});
   }
-  heroe->addComponent<rp::Animator>();
+  auto* anim = heroe->addComponent<rp::Animator>();
   auto* bote = heroe->addComponent<rp::Bounce>();
   bote->mode = rp::Bounce::Mode::Hop;
   bote->period = 0.9f;
   bote->amount = 0.18f;
+  bote->parameter = "salir";
+  // A few hops, then a rest, over and over.
+  auto* script = heroe->addComponent<AnimScript>();
+  script->anim = anim;
+  auto* clip = heroe->addComponent<rp::AnimEvents>();
+  clip->length = 4.5f;
+  clip->loop = true;
+  clip->add(0.0f, script, "SacarPersonaje");
+  clip->add(2.7f, script, "GuardarMenu");
 }
 
 }  // namespace
 
 void buildMenuScene(Engine& e) {
+  registerMenuSprites();
   buildPersistent(e);
   buildSound(e, 0);
 
@@ -97,14 +112,30 @@ void buildMenuScene(Engine& e) {
 
   Object* canvas = e.create("Menu");
   canvas->addComponent<rp::Canvas>();
+  auto* menu = canvas->addComponent<MenuPrincipal>();
+  rp::Ref<MenuPrincipal> ref(menu);
   ui::texto(ui::nodo(e, "Titulo", canvas, Vec2(0.5f, 0.75f), Vec2(0.5f), Vec2(0.0f), Vec2(1000.0f, 220.0f)),
             "Riverpush", 150.0f, Vec4(1.0f), true, true);
   ui::texto(ui::nodo(e, "Lema", canvas, Vec2(0.5f, 0.75f), Vec2(0.5f), Vec2(0.0f, -150.0f), Vec2(1000.0f, 90.0f)),
             "Push everything into the river!", 52.0f, ui::kHeader, true);
-  ui::botonAncho(e, "Jugar", canvas, Vec2(0.0f, -40.0f), ui::kGreen, "play", "Play", [] {
-    if (Ads::inst) Ads::inst->MostrarIntersticial();
-    Engine::get().loadScene(1);
+  ui::botonAncho(e, "Jugar", canvas, Vec2(0.0f, -40.0f), ui::kGreen, "play", "Play", [ref] {
+    if (MenuPrincipal* m = ref.get()) m->Jugar();
   });
+  ui::botonAncho(e, "Decoracion", canvas, Vec2(0.0f, -200.0f), ui::kOrange, retrato(0), "Characters", [ref] {
+    if (MenuPrincipal* m = ref.get()) m->Decoracion();
+  });
+
+  // Shown once every level has been won.
+  Object* badge = ui::nodo(e, "Completo", canvas, Vec2(0.5f, 0.75f), Vec2(0.5f), Vec2(0.0f, 200.0f), Vec2(600.0f, 170.0f));
+  ui::imagen(ui::nodo(e, "Corona", badge, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, 0.0f), Vec2(150.0f)), kCorona,
+             Vec4(1.0f));
+  ui::texto(ui::nodo(e, "Texto", badge, Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, -30.0f), Vec2(600.0f, 60.0f)),
+            "Every level cleared!", 44.0f, Vec4(1.0f, 0.86f, 0.3f, 1.0f), true, true);
+  badge->setActive(false);
+  menu->complete = badge;
+
+  CharacterScreen pantalla = buildCharacterScreen(e, canvas);
+  for (Object* o : pantalla.abrir) menu->elementos.emplace_back(o);
 }
 
 }  // namespace scenes

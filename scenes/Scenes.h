@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 // Scene data written as code. registerAll() registers both scenes and every object template.
 namespace rp {
 class Engine;
@@ -15,6 +17,13 @@ void registerActorTemplates();  // Actors.cpp: player, tools, pushable objects, 
 void registerLevelTemplates();  // LevelContent.cpp: floor, water, walls, holes, fires, rocks, kill zone,
                                 //   power-up boxes, gems, enemy, and the "ESCENARIOS/" loader
 void buildMenuScene(rp::Engine& e);  // MenuScene.cpp
+// The character screen of MenuScene (CharacterScreen.cpp), built inactive except the object that
+// carries its component, so that its set-up runs at the menu's load. `menu` is the main menu object.
+struct CharacterScreen {
+  rp::Object* pantalla = nullptr;     // carries MenuPersonajes
+  std::vector<rp::Object*> abrir;     // what the main menu shows to open it, in order
+};
+CharacterScreen buildCharacterScreen(rp::Engine& e, rp::Object* menu);
 // The objects of MenuScene that outlive scene changes (Info, Ads), in scene-data order.
 void buildPersistent(rp::Engine& e);  // MenuScene.cpp
 void buildPlayScene(rp::Engine& e);  // PlayScene.cpp: calls the pieces below in scene-data order
