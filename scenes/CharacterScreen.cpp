@@ -36,8 +36,8 @@ constexpr int kPrecioCofre = 10;        // gems for one chest
 constexpr float kVelRot = 0.5f;         // degrees of turn per pixel the finger moves
 constexpr int kCapaUi = 5;              // layer of the screen's UI that keeps a touch from turning
 // Where the preview and the chest stand: in the sky above the menu's island, upper middle of the screen.
-const Vec3 kEscaparate{0.0f, 5.7f, -8.6f};
-constexpr float kEscalaVista = 1.35f;
+const Vec3 kEscaparate{0.0f, 6.55f, -8.4f};
+constexpr float kEscalaVista = 1.0f;
 // Slots: two rows of four.
 constexpr int kColumnas = 4;
 constexpr float kRanura = 210.0f;
@@ -159,7 +159,7 @@ CharacterScreen buildCharacterScreen(Engine& e, Object* menu) {
   mp->raycaster = canvas->addComponent<rp::GraphicRaycaster>();
 
   texto(nodo(e, "Titulo", canvas, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, -60.0f), Vec2(700.0f, 120.0f)),
-        "Characters", 84.0f, Vec4(1.0f), true, true);
+        "Characters", 76.0f, Vec4(1.0f), true, true);
   Object* gemas = nodo(e, "Gemas", canvas, Vec2(1.0f, 1.0f), Vec2(1.0f, 1.0f), Vec2(-40.0f, -60.0f), Vec2(260.0f, 110.0f));
   imagen(gemas, "panel", kDim, true);
   imagen(nodo(e, "Icono", gemas, Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(14.0f, 0.0f), Vec2(84.0f)), "gem", Vec4(1.0f));
@@ -176,7 +176,7 @@ CharacterScreen buildCharacterScreen(Engine& e, Object* menu) {
   volver->addComponent<rp::Button>([ref] {
     if (MenuPersonajes* m = ref.get()) m->MenuPrincipal();
   });
-  Object* comprar = botonAncho(e, "Cofre", botones, Vec2(0.0f, -150.0f), kOrange, "chest", "Open", [ref] {
+  Object* comprar = botonAncho(e, "Cofre", botones, Vec2(0.0f, -300.0f), kOrange, "chest", "Open", [ref] {
     if (MenuPersonajes* m = ref.get()) m->AbrirCofre();
   });
   // The label moves left to make room for the price.
@@ -214,8 +214,7 @@ CharacterScreen buildCharacterScreen(Engine& e, Object* menu) {
 
   // A hint that shows for a few seconds each time the screen opens; on its own layer, so a drag
   // that starts on it still turns the preview.
-  Object* pista = nodo(e, "Pista", canvas, Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, float(filas) * kPaso + 110.0f),
-                       Vec2(800.0f, 70.0f));
+  Object* pista = nodo(e, "Pista", canvas, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, -200.0f), Vec2(800.0f, 70.0f));
   texto(pista, "Drag to turn", 48.0f, Vec4(1.0f), true, true);
   auto* desactivar = pista->addComponent<AnimScript>();
   auto* clip = pista->addComponent<rp::AnimEvents>();

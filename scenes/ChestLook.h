@@ -11,7 +11,7 @@ class CofreLook : public rp::AnimatorMotion {
  public:
   rp::Ref<rp::Object> cuerpo;  // what shakes
   rp::Ref<rp::Object> tapa;    // the lid, hinged at its back edge
-  float openAngle = -115.0f;   // degrees about the lid's x axis
+  float openAngle = 115.0f;    // degrees about the lid's x axis: up and back
   float duration = 0.5f;       // seconds to open
   float shakeHz = 9.0f;
   float shakeMax = 9.0f;       // degrees, reached after 1.5 s
@@ -30,7 +30,7 @@ class CofreLook : public rp::AnimatorMotion {
 class RevealLook : public rp::AnimatorMotion {
   RP_COMPONENT(RevealLook)
  public:
-  float rise = 1.3f;       // units above the rest position once out
+  float rise = 0.75f;      // units above the rest position once out
   float riseTime = 0.6f;   // seconds
   float turnSpeed = 90.0f; // degrees per second once out
 

@@ -127,7 +127,7 @@ void buildMenuScene(Engine& e) {
 
   // Shown once every level has been won.
   Object* badge = ui::nodo(e, "Completo", canvas, Vec2(0.5f, 0.75f), Vec2(0.5f), Vec2(0.0f, 200.0f), Vec2(600.0f, 170.0f));
-  ui::imagen(ui::nodo(e, "Corona", badge, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, 0.0f), Vec2(150.0f)), kCorona,
+  ui::imagen(ui::nodo(e, "Corona", badge, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, 30.0f), Vec2(190.0f)), kCorona,
              Vec4(1.0f));
   ui::texto(ui::nodo(e, "Texto", badge, Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f), Vec2(0.0f, -30.0f), Vec2(600.0f, 60.0f)),
             "Every level cleared!", 44.0f, Vec4(1.0f, 0.86f, 0.3f, 1.0f), true, true);
