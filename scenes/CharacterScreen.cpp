@@ -131,6 +131,11 @@ CharacterScreen buildCharacterScreen(Engine& e, Object* menu) {
   giro->setLocalEulerAngles({0.0f, 180.0f, 0.0f});
   mp->traPer = giro;
   mp->skin = personaje(*giro, "Modelo", n > 0 ? mallas[0] : "personaje/0");
+  // A slow breath, so the preview looks alive while it waits.
+  auto* respira = mp->skin->object().addComponent<rp::Bounce>();
+  respira->mode = rp::Bounce::Mode::Bob;
+  respira->period = 2.4f;
+  respira->amount = 0.05f;
 
   // ---- the chest, shown in the preview's place while it opens
   Object* cofre = e.create("Cofre");
