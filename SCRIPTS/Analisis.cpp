@@ -43,7 +43,11 @@ rp::Routine Analisis::Arranque() {
 }
 
 void Analisis::GiveConsent() {
-  rp::Analytics::get().startDataCollection();
+  std::string error;
+  if (!rp::Analytics::get().startDataCollection(&error)) {
+    unhandled(error);
+    return;
+  }
   rp::log("Consent has been provided. The SDK is now collecting data!");
 }
 
