@@ -27,7 +27,14 @@ std::string AnalyticsInit::error() const {
   return s_->error;
 }
 
-Analytics::~Analytics() { finishPending(); }
+Analytics::~Analytics() {
+  {
+    std::lock_guard lock(gate_->m);
+    gate_->quit = true;
+  }
+  gate_->cv.notify_all();
+  finishPending();
+}
 
 Analytics& Analytics::get() {
   if (Engine* e = Engine::tryGet())
@@ -62,10 +69,11 @@ AnalyticsInit Analytics::initializeCore() {
   const bool fail = failInit_;
   const auto delay = std::chrono::duration<double>(timing_.initSeconds);
   workers_.emplace_back([state, gate, fail, delay] {
-    std::this_thread::sleep_for(delay);
     {
+      // A service going away cuts the wait short.
       std::unique_lock lock(gate->m);
-      gate->cv.wait(lock, [&] { return !gate->held; });
+      gate->cv.wait_for(lock, delay, [&] { return gate->quit; });
+      gate->cv.wait(lock, [&] { return !gate->held || gate->quit; });
     }
     {
       std::lock_guard lock(state->m);

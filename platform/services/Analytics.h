@@ -78,6 +78,7 @@ class Analytics final : public EngineSystem {
   struct Gate {
     std::mutex m;
     bool held = false;
+    bool quit = false;
     std::condition_variable cv;
   };
   std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
