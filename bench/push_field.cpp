@@ -21,7 +21,7 @@
 #include "platform/Platform.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"

@@ -6,7 +6,7 @@
 
 #include "platform/core/SceneDump.h"
 #include "platform/input/Input.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"

@@ -1,0 +1,1 @@
+// Hands the game's content to the engine before any game test runs, as the game does at start-up.
