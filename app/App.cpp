@@ -59,8 +59,8 @@ void startGame(rp::Engine& e, std::optional<int> level) {
 }
 
 int run(const Options& o) {
-  setUpDataFolder(o.dataDir);
   scenes::registerAll();
+  setUpDataFolder(o.dataDir);
   uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
 
   if (o.dumpLevel) return tools::dumpLevel(*o.dumpLevel, seed);

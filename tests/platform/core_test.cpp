@@ -363,3 +363,16 @@ TEST_F(CoreTest, ResourcesBuildATemplateOnceAndReportMissingNames) {
 }
 
 }  // namespace
+
+TEST(TestWorldResetHooks, RunFirstAtEveryConstruction) {
+  static int runs = 0;
+  static bool engineAround = true;
+  TestWorld::addResetHook([] {
+    ++runs;
+    engineAround = Engine::tryGet() != nullptr;
+  });
+  { TestWorld a; }
+  { TestWorld b; }
+  EXPECT_EQ(runs, 2);
+  EXPECT_FALSE(engineAround) << "hooks run before the new world's engine exists";
+}
