@@ -17,7 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/ChestLook.h"
-#include "scenes/MenuSprites.h"
+#include "scenes/Sprites.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "scenes/HudScene.h"
-#include "scenes/MenuSprites.h"
+#include "scenes/Sprites.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
@@ -95,7 +95,6 @@ void diorama(Engine& e) {
 }  // namespace
 
 void buildMenuScene(Engine& e) {
-  registerMenuSprites();
   buildPersistent(e);
   buildSound(e, 0);
 

@@ -1,6 +1,9 @@
-// The game's sprites: HUD and menu icons, the level bar, gems, stars, chests, padlocks and the
-// character portrait, handed to the UI atlas at start-up.
+// The game's sprites: HUD and menu icons, the level bar, gems, stars, chests, padlocks, the
+// character portraits and slot borders, handed to the UI atlas at start-up.
 #include "scenes/Sprites.h"
+
+#include <optional>
+#include <string>
 
 #include "platform/ui/SpriteArt.h"
 #include "platform/ui/UiAtlas.h"
@@ -275,6 +278,195 @@ SpriteImage padlock() {
   return p.done();
 }
 
+// ---- menus: character portraits, their locked silhouettes, slot borders, the completion crown
+
+constexpr int kPersonajes = 8;  // one portrait per character mesh
+
+vec4 rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
+float interseca(float a, float b) { return std::max(a, b); }
+using Sd = std::function<float(vec2)>;
+float elipse(vec2 p, vec2 c, vec2 r) { return (glm::length((p - c) / r) - 1.0f) * std::min(r.x, r.y); }
+
+// Paints a portrait's shapes; a locked portrait paints the same shapes in one flat tone.
+struct Pincel {
+  Paint& p;
+  std::optional<vec4> silueta = std::nullopt;
+  void fill(const Sd& sd, vec4 c) { p.fill(sd, silueta ? vec4(glm::vec3(*silueta), c.a) : c); }
+};
+
+const vec4 kPiel = rgb(1.0f, 0.80f, 0.64f);
+const vec4 kNegro = rgb(0.06f, 0.06f, 0.07f);
+const vec4 kBlanco = rgb(1.0f, 1.0f, 1.0f);
+const vec2 kCara{64.0f, 62.0f};
+
+// Everything inside the round frame.
+Sd dentro(Sd sd) {
+  return [sd](vec2 q) { return interseca(sd(q), sdCircle(q, vec2(64.0f), 58.0f)); };
+}
+
+void ojos(Pincel& l, float y = 62.0f, float sep = 13.0f) {
+  l.fill([=](vec2 q) { return unite(elipse(q, vec2(64.0f - sep, y), vec2(4.0f, 5.5f)), elipse(q, vec2(64.0f + sep, y), vec2(4.0f, 5.5f))); },
+         kNegro);
+}
+void boca(Pincel& l, float y = 78.0f) {
+  l.fill([=](vec2 q) { return interseca(sdRing(q, vec2(64.0f, y - 8.0f), 9.0f, 3.5f), -(q.y - (y - 6.0f))); },
+         rgb(0.6f, 0.2f, 0.2f));
+}
+void hombros(Pincel& l, vec4 ropa) {
+  l.fill(dentro([](vec2 q) { return sdRoundBox(q, vec2(64.0f, 124.0f), vec2(44.0f, 30.0f), 26.0f); }), ropa);
+}
+void cabeza(Pincel& l, vec4 piel = kPiel) {
+  l.fill([](vec2 q) { return sdCircle(q, kCara, 30.0f); }, piel);
+}
+
+// One function per character, in the order of the character meshes.
+void pintar(Pincel& l, int i) {
+  switch (i) {
+    case 0:  // red shirt, blue cap
+      hombros(l, rgb(0.90f, 0.22f, 0.20f));
+      cabeza(l);
+      l.fill([](vec2 q) { return interseca(sdCircle(q, vec2(64.0f, 56.0f), 32.0f), q.y - 50.0f); }, rgb(0.20f, 0.40f, 0.90f));
+      l.fill([](vec2 q) { return sdRoundBox(q, vec2(80.0f, 50.0f), vec2(22.0f, 4.0f), 3.0f); }, rgb(0.16f, 0.32f, 0.75f));
+      ojos(l);
+      boca(l);
+      break;
+    case 1:  // yellow dress, brown pigtails
+      hombros(l, rgb(1.0f, 0.82f, 0.18f));
+      l.fill([](vec2 q) { return unite(elipse(q, vec2(30.0f, 66.0f), vec2(11.0f, 16.0f)), elipse(q, vec2(98.0f, 66.0f), vec2(11.0f, 16.0f))); },
+             rgb(0.45f, 0.25f, 0.12f));
+      cabeza(l);
+      l.fill([](vec2 q) { return interseca(sdCircle(q, vec2(64.0f, 60.0f), 32.0f), q.y - 52.0f); }, rgb(0.45f, 0.25f, 0.12f));
+      ojos(l, 64.0f);
+      boca(l, 80.0f);
+      break;
+    case 2:  // the robot
+      hombros(l, rgb(0.62f, 0.66f, 0.72f));
+      l.fill([](vec2 q) { return sdRoundBox(q, vec2(64.0f, 112.0f), vec2(16.0f, 8.0f), 2.0f); }, rgb(0.25f, 0.85f, 0.95f));
+      l.fill([](vec2 q) { return sdSegment(q, vec2(64.0f, 16.0f), vec2(64.0f, 34.0f), 2.0f); }, kNegro);
+      l.fill([](vec2 q) { return sdCircle(q, vec2(64.0f, 16.0f), 6.0f); }, rgb(1.0f, 0.3f, 0.2f));
+      l.fill([](vec2 q) { return sdRoundBox(q, vec2(64.0f, 64.0f), vec2(30.0f, 28.0f), 5.0f); }, rgb(0.74f, 0.78f, 0.84f));
+      l.fill([](vec2 q) { return unite(sdRoundBox(q, vec2(51.0f, 60.0f), vec2(7.0f, 5.0f), 1.0f), sdRoundBox(q, vec2(77.0f, 60.0f), vec2(7.0f, 5.0f), 1.0f)); },
+             rgb(1.0f, 0.3f, 0.2f));
+      l.fill([](vec2 q) { return sdRoundBox(q, vec2(64.0f, 80.0f), vec2(14.0f, 2.5f), 1.0f); }, kNegro);
+      break;
+    case 3:  // the frog
+      hombros(l, rgb(0.35f, 0.78f, 0.30f));
+      l.fill([](vec2 q) { return elipse(q, vec2(64.0f, 122.0f), vec2(26.0f, 20.0f)); }, rgb(0.85f, 0.95f, 0.60f));
+      l.fill([](vec2 q) { return elipse(q, vec2(64.0f, 68.0f), vec2(38.0f, 26.0f)); }, rgb(0.35f, 0.78f, 0.30f));
+      l.fill([](vec2 q) { return unite(sdCircle(q, vec2(46.0f, 44.0f), 13.0f), sdCircle(q, vec2(82.0f, 44.0f), 13.0f)); },
+             rgb(0.35f, 0.78f, 0.30f));
+      l.fill([](vec2 q) { return unite(sdCircle(q, vec2(46.0f, 43.0f), 9.0f), sdCircle(q, vec2(82.0f, 43.0f), 9.0f)); }, kBlanco);
+      l.fill([](vec2 q) { return unite(sdCircle(q, vec2(47.0f, 44.0f), 4.5f), sdCircle(q, vec2(81.0f, 44.0f), 4.5f)); }, kNegro);
+      l.fill([](vec2 q) { return interseca(sdRing(q, vec2(64.0f, 64.0f), 20.0f, 3.0f), -(q.y - 74.0f)); }, rgb(0.15f, 0.35f, 0.12f));
+      break;
+    case 4:  // the pirate: striped shirt, black hat, eye patch
+      hombros(l, kBlanco);
+      l.fill(dentro([](vec2 q) { return unite(sdRoundBox(q, vec2(64.0f, 106.0f), vec2(60.0f, 4.0f), 0.0f), sdRoundBox(q, vec2(64.0f, 120.0f), vec2(60.0f, 4.0f), 0.0f)); }),
+             rgb(0.15f, 0.25f, 0.60f));
+      cabeza(l);
+      l.fill([](vec2 q) { return sdRoundBox(q, vec2(64.0f, 40.0f), vec2(44.0f, 5.0f), 4.0f); }, kNegro);
+      l.fill([](vec2 q) { return interseca(elipse(q, vec2(64.0f, 40.0f), vec2(28.0f, 22.0f)), q.y - 40.0f); }, kNegro);
+      l.fill([](vec2 q) { return elipse(q, vec2(51.0f, 62.0f), vec2(9.0f, 8.0f)); }, kNegro);
+      l.fill([](vec2 q) { return sdSegment(q, vec2(38.0f, 50.0f), vec2(90.0f, 70.0f), 1.5f); }, kNegro);
+      l.fill([](vec2 q) { return elipse(q, vec2(77.0f, 62.0f), vec2(4.0f, 5.5f)); }, kNegro);
+      boca(l);
+      break;
+    case 5:  // the cook: white with a tall hat and a red apron
+      hombros(l, kBlanco);
+      l.fill(dentro([](vec2 q) { return sdRoundBox(q, vec2(64.0f, 118.0f), vec2(18.0f, 18.0f), 2.0f); }), rgb(0.90f, 0.30f, 0.30f));
+      cabeza(l);
+      l.fill([](vec2 q) { return sdRoundBox(q, vec2(64.0f, 34.0f), vec2(22.0f, 12.0f), 2.0f); }, rgb(0.93f, 0.93f, 0.95f));
+      l.fill([](vec2 q) { return unite(sdCircle(q, vec2(48.0f, 20.0f), 13.0f), unite(sdCircle(q, vec2(64.0f, 14.0f), 14.0f), sdCircle(q, vec2(80.0f, 20.0f), 13.0f))); },
+             kBlanco);
+      ojos(l, 64.0f);
+      boca(l, 80.0f);
+      break;
+    case 6:  // the bear
+      hombros(l, rgb(0.55f, 0.35f, 0.20f));
+      l.fill([](vec2 q) { return unite(sdCircle(q, vec2(38.0f, 38.0f), 12.0f), sdCircle(q, vec2(90.0f, 38.0f), 12.0f)); },
+             rgb(0.45f, 0.28f, 0.16f));
+      cabeza(l, rgb(0.55f, 0.35f, 0.20f));
+      l.fill([](vec2 q) { return elipse(q, vec2(64.0f, 76.0f), vec2(15.0f, 11.0f)); }, rgb(0.90f, 0.75f, 0.55f));
+      l.fill([](vec2 q) { return elipse(q, vec2(64.0f, 71.0f), vec2(5.5f, 4.0f)); }, kNegro);
+      ojos(l, 58.0f, 12.0f);
+      break;
+    default:  // 7, the penguin
+      hombros(l, rgb(0.12f, 0.13f, 0.18f));
+      l.fill([](vec2 q) { return elipse(q, vec2(64.0f, 124.0f), vec2(26.0f, 28.0f)); }, kBlanco);
+      cabeza(l, rgb(0.12f, 0.13f, 0.18f));
+      l.fill([](vec2 q) { return unite(sdCircle(q, vec2(53.0f, 64.0f), 12.0f), sdCircle(q, vec2(75.0f, 64.0f), 12.0f)); }, kBlanco);
+      ojos(l, 62.0f, 10.0f);
+      l.fill([](vec2 q) { return elipse(q, vec2(64.0f, 76.0f), vec2(8.0f, 5.0f)); }, rgb(1.0f, 0.60f, 0.10f));
+      break;
+  }
+}
+
+const vec4 kFondos[8] = {rgb(0.72f, 0.86f, 1.0f),  rgb(1.0f, 0.90f, 0.78f), rgb(0.80f, 0.92f, 0.95f),
+                         rgb(0.85f, 0.96f, 0.80f), rgb(0.98f, 0.84f, 0.80f), rgb(1.0f, 0.95f, 0.82f),
+                         rgb(0.94f, 0.86f, 0.76f), rgb(0.80f, 0.88f, 1.0f)};
+
+SpriteImage retratoImg(int i) {
+  Paint p(retrato(i), 128, 128);
+  Pincel l{p, std::nullopt};
+  l.fill([](vec2 q) { return sdCircle(q, vec2(64.0f), 58.0f); }, kFondos[i & 7]);
+  pintar(l, i);
+  return p.done();
+}
+
+// The same shapes in one dark tone, with a padlock over the face.
+SpriteImage bloqueadoImg(int i) {
+  Paint p(retratoBloqueado(i), 128, 128);
+  Pincel l{p, std::nullopt};
+  l.fill([](vec2 q) { return sdCircle(q, vec2(64.0f), 58.0f); }, rgb(0.55f, 0.58f, 0.64f));
+  l.silueta = rgb(0.22f, 0.24f, 0.30f);
+  pintar(l, i);
+  l.silueta.reset();
+  const vec4 metal = rgb(0.80f, 0.80f, 0.84f), oro = rgb(0.98f, 0.78f, 0.2f);
+  l.fill([](vec2 q) { return interseca(sdRing(q, vec2(64.0f, 66.0f), 15.0f, 7.0f), q.y - 72.0f); }, metal);
+  l.fill([](vec2 q) { return unite(sdSegment(q, vec2(49.0f, 66.0f), vec2(49.0f, 76.0f), 3.5f), sdSegment(q, vec2(79.0f, 66.0f), vec2(79.0f, 76.0f), 3.5f)); },
+         metal);
+  l.fill([](vec2 q) { return sdRoundBox(q, vec2(64.0f, 90.0f), vec2(24.0f, 18.0f), 5.0f); }, rgb(0.60f, 0.42f, 0.06f));
+  l.fill([](vec2 q) { return sdRoundBox(q, vec2(64.0f, 89.0f), vec2(21.0f, 15.0f), 4.0f); }, oro);
+  l.fill([](vec2 q) { return unite(sdCircle(q, vec2(64.0f, 86.0f), 4.5f), sdSegment(q, vec2(64.0f, 86.0f), vec2(64.0f, 97.0f), 2.2f)); },
+         rgb(0.36f, 0.24f, 0.04f));
+  return p.done();
+}
+
+SpriteImage bordeImg(const char* nombre, vec4 color, float grosor, bool brillo) {
+  Paint p(nombre, 128, 128);
+  Pincel l{p, std::nullopt};
+  if (brillo)
+    l.fill([](vec2 q) { return interseca(sdRoundBox(q, vec2(64.0f), vec2(63.0f), 22.0f), -sdRoundBox(q, vec2(64.0f), vec2(52.0f), 14.0f)); },
+           vec4(1.0f, 0.95f, 0.55f, 0.55f));
+  l.fill([=](vec2 q) { return cut(sdRoundBox(q, vec2(64.0f), vec2(59.0f), 20.0f), sdRoundBox(q, vec2(64.0f), vec2(59.0f - grosor), 14.0f)); },
+         color);
+  return p.done();
+}
+
+SpriteImage coronaImg() {
+  Paint p(kCorona, 128, 128);
+  Pincel l{p, std::nullopt};
+  const vec4 oscuro = rgb(0.78f, 0.48f, 0.04f), oro = rgb(1.0f, 0.82f, 0.22f);
+  auto forma = [](vec2 q, float g) {
+    // Band plus three points, each tipped with a ball.
+    float banda = sdRoundBox(q, vec2(64.0f, 94.0f), vec2(46.0f - g, 12.0f - g), 4.0f);
+    float puntas = 1e9f;
+    const float xs[3] = {26.0f, 64.0f, 102.0f};
+    for (float x : xs) puntas = unite(puntas, sdSegment(q, vec2(x, 36.0f), vec2(64.0f + (x - 64.0f) * 0.6f, 86.0f), 9.0f - g));
+    float cuerpo = interseca(sdRoundBox(q, vec2(64.0f, 72.0f), vec2(42.0f - g, 20.0f - g), 2.0f), -1e9f);
+    return unite(banda, unite(puntas, cuerpo));
+  };
+  l.fill([&](vec2 q) { return forma(q, 0.0f) - 3.0f; }, oscuro);
+  l.fill([&](vec2 q) { return forma(q, 1.5f); }, oro);
+  l.fill([](vec2 q) { return unite(sdCircle(q, vec2(26.0f, 30.0f), 9.0f), unite(sdCircle(q, vec2(64.0f, 26.0f), 10.0f), sdCircle(q, vec2(102.0f, 30.0f), 9.0f))); },
+         oscuro);
+  l.fill([](vec2 q) { return unite(sdCircle(q, vec2(26.0f, 30.0f), 6.5f), unite(sdCircle(q, vec2(64.0f, 26.0f), 7.5f), sdCircle(q, vec2(102.0f, 30.0f), 6.5f))); },
+         oro);
+  l.fill([](vec2 q) { return sdCircle(q, vec2(64.0f, 94.0f), 7.0f); }, rgb(0.85f, 0.15f, 0.25f));
+  l.fill([](vec2 q) { return unite(sdCircle(q, vec2(38.0f, 94.0f), 5.0f), sdCircle(q, vec2(90.0f, 94.0f), 5.0f)); }, rgb(0.2f, 0.55f, 0.95f));
+  return p.done();
+}
+
 std::vector<SpriteImage> makeGameSprites() {
   std::vector<SpriteImage> out;
   out.push_back(musicIcon(true));
@@ -296,10 +488,20 @@ std::vector<SpriteImage> makeGameSprites() {
   out.push_back(chest());
   out.push_back(portrait());
   out.push_back(padlock());
+  for (int i = 0; i < kPersonajes; ++i) {
+    out.push_back(retratoImg(i));
+    out.push_back(bloqueadoImg(i));
+  }
+  out.push_back(bordeImg(kBordeNormal, rgb(0.92f, 0.93f, 0.96f), 7.0f, false));
+  out.push_back(bordeImg(kBordeSel, rgb(1.0f, 0.78f, 0.15f), 12.0f, true));
+  out.push_back(coronaImg());
   return out;
 }
 
 }  // namespace
+
+std::string retrato(int personaje) { return "retrato/" + std::to_string(personaje); }
+std::string retratoBloqueado(int personaje) { return "retrato/bloqueado/" + std::to_string(personaje); }
 
 void registerSprites() { rp::UiAtlas::get().addSpriteMaker(makeGameSprites); }
 

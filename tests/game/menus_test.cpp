@@ -20,7 +20,7 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
-#include "scenes/MenuSprites.h"
+#include "scenes/Sprites.h"
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"
 
