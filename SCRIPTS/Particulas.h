@@ -4,19 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "SCRIPTS/GameIds.h"
 #include "platform/core/Engine.h"
-
-// Effect table indexes.
-enum EffectTable : int {
-  FxSplash = 0,
-  FxBurning = 1,
-  FxBurntUp = 2,
-  FxPowerUp4 = 3,
-  FxPowerUp5 = 4,
-  FxPowerUp6 = 5,
-  FxGemBurst = 6,
-  FxGemCollected = 7,
-};
 
 class Particulas : public rp::Component {
   RP_COMPONENT(Particulas)

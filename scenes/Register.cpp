@@ -1,3 +1,4 @@
+// Registers both scenes and every template, kind by kind.
 #include "platform/core/Engine.h"
 #include "scenes/Scenes.h"
 
@@ -7,8 +8,13 @@ void registerAll() {
   static bool done = false;
   if (done) return;
   done = true;
-  registerActorTemplates();
-  registerLevelTemplates();
+  registerCharacterMeshes();
+  registerPlayerTemplate();
+  registerToolTemplates();
+  registerPushableTemplates();
+  registerEffectTemplates();
+  registerLevelPieces();
+  registerLevelFiles();
   rp::Engine::registerScene(0, "MenuScene", buildMenuScene);
   rp::Engine::registerScene(1, "PlayScene", buildPlayScene);
 }

@@ -8,7 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/ui/UiBatch.h"
-#include "scenes/HudScene.h"
+#include "scenes/Scenes.h"
 #include "support/TestWorld.h"
 
 namespace {

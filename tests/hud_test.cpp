@@ -21,7 +21,6 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
-#include "scenes/HudScene.h"
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"
 
