@@ -17,6 +17,12 @@ class Particulas : public rp::Component {
   static inline std::unordered_map<int, std::deque<rp::Ref<rp::Object>>> pool;
   static inline std::unordered_map<int, rp::Ref<rp::Object>> parents;
   static inline rp::Ref<Particulas> inst;
+  // Back to the start-up values of the class-wide fields above.
+  static void resetStatics() {
+    pool.clear();
+    parents.clear();
+    inst.reset();
+  }
 
   void onCreate() override;
   void fields(rp::Fields& f) override { f("prePart", prePart); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SCRIPTS/Info.h"
+#include "SCRIPTS/Statics.h"
 #include "platform/store/Store.h"
 #include "support/TestWorld.h"
 
@@ -12,10 +13,9 @@ class InfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Store::useInMemory();
-    Info::inst.reset();
-    Info::nivel = Info::maxLvl = Info::powerUp = Info::primero = 0;
+    resetAllStatics();
   }
-  void TearDown() override { Info::inst.reset(); }
+  void TearDown() override { resetAllStatics(); }
   static Info* makeInfo(TestWorld& w) {
     Info* info = nullptr;
     w.build([&](rp::Engine& e) { info = e.create("Info")->addComponent<Info>(); });

@@ -13,6 +13,7 @@
 #include "SCRIPTS/Interfaz.h"
 #include "SCRIPTS/Jugador.h"
 #include "SCRIPTS/Sonido.h"
+#include "SCRIPTS/Statics.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
@@ -22,7 +23,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/Scenes.h"
+#include "support/SoundRecord.h"
 #include "support/TestWorld.h"
+#include "support/game/GameTest.h"
 
 namespace {
 
@@ -111,23 +114,14 @@ struct HudWorld {
   TestWorld w{0.05};
 
   HudWorld() {
-    rp::Store::useInMemory();
-    rp::Store::get().setInt("primero", 1);
+    support::valoresDeArranque();
     rp::Store::get().setInt("musica", 1);
-    rp::Store::get().setInt("efectos", 1);
-    Info::inst.reset();
-    Interfaz::inst.reset();
-    Escenario::inst.reset();
-    Ads::inst.reset();
-    Ads::adsInter = false;
-    Interfaz::cantObj = 0.0f;
-    Interfaz::objetivo = 0.0f;
     levels().clear();
     played().clear();
     registerFixture();
     rp::Engine::registerScene(0, "MenuScene", [](rp::Engine& e) { e.create("Info")->addComponent<Info>(); });
     rp::Engine::registerScene(1, "PlayScene", [](rp::Engine& e) { buildTestPlayScene(e, false); });
-    if (auto* a = rp::AudioDevice::ifOpen()) a->clearPlays();
+    support::clearPlays();
   }
   ~HudWorld() { rp::Store::reset(); }
 
@@ -150,12 +144,8 @@ struct HudWorld {
   bool shown(const rp::Ref<rp::Object>& o) { return o && o->activeSelf(); }
   int stored(const char* key) { return rp::Store::get().getInt(key); }
   // Clips played since the fixture started, in order.
-  std::vector<rp::PlayRecord> plays() { return rp::AudioDevice::get().plays(); }
-  int playsOf(int clip) {
-    int n = 0;
-    for (auto& p : plays()) n += p.clip == clip;
-    return n;
-  }
+  std::vector<rp::PlayRecord> plays() { return support::plays(); }
+  int playsOf(int clip) { return support::playCount(clip); }
   // Runs whole frames for `seconds` of scaled time.
   void run(double seconds) { w.runFor(seconds); }
 };

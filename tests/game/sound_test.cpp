@@ -2,6 +2,7 @@
 
 #include "SCRIPTS/Info.h"
 #include "SCRIPTS/Sonido.h"
+#include "SCRIPTS/Statics.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/store/Store.h"
 #include "support/TestWorld.h"
@@ -33,12 +34,12 @@ class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rp::Store::useInMemory();
-    Info::inst.reset();
+    resetAllStatics();
     g_poolSize = 4;
     rp::Engine::registerScene(0, "menu", soundScene);
     rp::Engine::registerScene(1, "level", soundScene);
   }
-  void TearDown() override { Info::inst.reset(); }
+  void TearDown() override { resetAllStatics(); }
 
   // Runs the store's first-run defaults, then sets the two toggles.
   static void settings(TestWorld& w, int musica, int efectos) {
