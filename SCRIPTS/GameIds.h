@@ -36,7 +36,7 @@ enum EffectTable : int {
   FxGemBurst = 6,
   FxGemCollected = 7,
 };
-inline constexpr int kEfectosCount = 8;
+inline constexpr int kEffectCount = 8;
 
 // The sound clip table: the scene's audio manager holds the clips in this order.
 enum ClipTable : int {
@@ -67,7 +67,8 @@ enum ClipTable : int {
   ClipChest = 24,
   ClipGemCollected = 25,
 };
-inline constexpr int kClipsCount = 26;
+inline constexpr int kClipCount = 26;
+inline constexpr int kMusicClip = kClipCount;  // the menu and level music, after the table
 
 // Button clicks, counted from ClipButtonForward.
 enum BotonClip : int { BotonAdelante = 0, BotonAtras = 1 };

@@ -23,7 +23,7 @@ namespace {
 
 // Seconds from switching a copy on until it goes back to the pool, in effect-table order. The
 // flames have no timer of their own: the burn hands them back.
-constexpr float kVuelta[kEfectosCount] = {
+constexpr float kVuelta[kEffectCount] = {
     1.2f,  // splash
     0.0f,  // flames
     1.5f,  // burnt up
@@ -34,7 +34,7 @@ constexpr float kVuelta[kEfectosCount] = {
     1.0f,  // gem collected
 };
 
-const char* const kEfectos[kEfectosCount] = {"Efectos/Salpicadura", "Efectos/Llamas",   "Efectos/Quemado",
+const char* const kEfectos[kEffectCount] = {"Efectos/Salpicadura", "Efectos/Llamas",   "Efectos/Quemado",
                                              "Efectos/PowerUp4",    "Efectos/PowerUp5", "Efectos/PowerUp6",
                                              "Efectos/Gemas",       "Efectos/GemaRecogida"};
 

@@ -20,7 +20,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"
-#include "support/SoundRecord.h"
+#include "support/game/SoundRecord.h"
 #include "support/TestWorld.h"
 #include "support/game/GameTest.h"
 

@@ -6,7 +6,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"
-#include "support/SoundRecord.h"
+#include "support/game/SoundRecord.h"
 
 namespace support {
 
@@ -28,7 +28,7 @@ void GameTest::TearDown() {
   rp::Store::reset();
 }
 
-const char* const kEfectos[kEfectosCount] = {"Efectos/Salpicadura", "Efectos/Llamas",   "Efectos/Quemado",
+const char* const kEfectos[kEffectCount] = {"Efectos/Salpicadura", "Efectos/Llamas",   "Efectos/Quemado",
                                              "Efectos/PowerUp4",    "Efectos/PowerUp5", "Efectos/PowerUp6",
                                              "Efectos/Gemas",       "Efectos/GemaRecogida"};
 

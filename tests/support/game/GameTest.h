@@ -26,7 +26,7 @@ class GameTest : public ::testing::Test {
 };
 
 // The effect templates, in effect-table order.
-extern const char* const kEfectos[kEfectosCount];
+extern const char* const kEfectos[kEffectCount];
 
 // A component's fields as its dump shows them.
 nlohmann::json campos(rp::Component& c);

@@ -2,11 +2,11 @@
 
 #include "SCRIPTS/CargaPartida.h"
 #include "SCRIPTS/Escenario.h"
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Info.h"
 #include "SCRIPTS/Jugador.h"
 #include "SCRIPTS/Sonido.h"
 #include "platform/audio/AudioComponents.h"
-#include "platform/audio/Clips.h"
 #include "platform/core/Resources.h"
 #include "scenes/Scenes.h"
 #include "support/game/GameTest.h"
@@ -64,7 +64,7 @@ void registerFixture() {
 void buildTestSound(rp::Engine& e) {
   rp::Object* o = e.create("Sonido");
   auto* s = o->addComponent<Sonido>();
-  for (int i = 0; i < rp::ClipLibrary::kClipCount; ++i) s->ClipsSonido.push_back(i);
+  for (int i = 0; i < kClipCount; ++i) s->ClipsSonido.push_back(i);
   for (int i = 0; i < 4; ++i) e.create("Fuente", o)->addComponent<rp::AudioSource>();
   s->listener = e.create("Oido")->addComponent<rp::AudioListener>();
 }

@@ -12,7 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
-#include "support/SoundRecord.h"
+#include "support/game/SoundRecord.h"
 #include "support/TestWorld.h"
 
 namespace support {

@@ -1,4 +1,4 @@
-#include "support/SoundRecord.h"
+#include "support/game/SoundRecord.h"
 
 namespace support {
 
