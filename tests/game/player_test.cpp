@@ -27,8 +27,8 @@ class Player : public GameTest {};
 TEST_F(Player, PlayerRegistersSetsItsFactorsAndWearsTheSelectedCharacter) {
   for (int id : {0, 3, 7, 99, -1}) {
     SCOPED_TRACE(id);
-    MenuPersonajes::idPers = id;
     TestWorld w;
+    MenuPersonajes::idPers = id;
     Escena s = jugador(w);
     EXPECT_EQ(Jugador::inst.get(), s.j);
     EXPECT_EQ(Jugador::atraccion, 50.0f);
