@@ -7,7 +7,7 @@
 #include "SCRIPTS/Jugador.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"

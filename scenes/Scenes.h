@@ -10,8 +10,12 @@ class SalvaPartida;
 
 namespace scenes {
 
-// Registers scenes 0 (MenuScene) and 1 (PlayScene) and every template; safe to call more than once.
+// Registers the game's content, scenes 0 (MenuScene) and 1 (PlayScene) and every template; safe to
+// call more than once.
 void registerAll();
+// Hands the engine what it shows and plays for the game: the sound table and music, the sprites, the
+// data folder's name and the level templates' folder. Safe to call more than once.
+void registerContent();
 
 // Templates and meshes, one kind each (called by registerAll):
 void registerCharacterMeshes();   // Characters.cpp: the bodies the player wears, limbs, held magnet

@@ -4,6 +4,7 @@
 #include "platform/audio/Clips.h"
 #include "platform/core/Engine.h"
 #include "scenes/Scenes.h"
+#include "scenes/SoundClips.h"
 
 namespace scenes {
 

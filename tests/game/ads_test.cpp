@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "SCRIPTS/Ads.h"
-#include "SCRIPTS/Statics.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/ui/UiBatch.h"
@@ -25,7 +24,6 @@ struct AdsWorld {
   rp::AdNetwork* net = nullptr;
 
   AdsWorld() {
-    resetAllStatics();
     rp::Engine::registerScene(0, "MenuScene", [](rp::Engine& e) { scenes::buildAds(e); });
     rp::Engine::registerScene(1, "PlayScene", [](rp::Engine& e) { e.create("Nivel"); });
     net = w.engine().system<rp::AdNetwork>();

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "SCRIPTS/Info.h"
-#include "SCRIPTS/Statics.h"
 #include "platform/store/Store.h"
 #include "support/TestWorld.h"
 
@@ -11,11 +10,7 @@ namespace {
 
 class InfoTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Store::useInMemory();
-    resetAllStatics();
-  }
-  void TearDown() override { resetAllStatics(); }
+  void SetUp() override { Store::useInMemory(); }
   static Info* makeInfo(TestWorld& w) {
     Info* info = nullptr;
     w.build([&](rp::Engine& e) { info = e.create("Info")->addComponent<Info>(); });

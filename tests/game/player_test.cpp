@@ -9,7 +9,7 @@
 #include "SCRIPTS/Jugador.h"
 #include "SCRIPTS/MenuPersonajes.h"
 #include "platform/core/Resources.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Animator.h"
 #include "platform/render/RenderComponents.h"

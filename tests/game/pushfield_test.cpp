@@ -14,9 +14,8 @@
 #include "SCRIPTS/Jugador.h"
 #include "SCRIPTS/Particulas.h"
 #include "SCRIPTS/Sonido.h"
-#include "SCRIPTS/Statics.h"
 #include "platform/core/Resources.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"
@@ -46,7 +45,6 @@ struct Campo {
   }
   ~Campo() {
     rp::Store::reset();
-    resetAllStatics();
   }
 
   // The scene, in scene-data order, with `colocar` adding the field's content; the level state

@@ -2,9 +2,9 @@
 
 #include "SCRIPTS/Info.h"
 #include "SCRIPTS/Sonido.h"
-#include "SCRIPTS/Statics.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/store/Store.h"
+#include "scenes/SoundClips.h"
 #include "support/TestWorld.h"
 
 using rp::AudioDevice;
@@ -18,7 +18,7 @@ Sonido* g_sonido = nullptr;
 // A scene holding only a sound manager with `g_poolSize` sources, a music source and a listener.
 void soundScene(rp::Engine& e) {
   auto* music = e.create("Musica")->addComponent<rp::AudioSource>();
-  music->setClip(rp::ClipLibrary::kMusicIndex);
+  music->setClip(scenes::kMusicClip);
   music->setLoop(true);
   music->setPlayOnStart(true);
   auto* listener = e.create("Oyente")->addComponent<rp::AudioListener>();
@@ -34,12 +34,10 @@ class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rp::Store::useInMemory();
-    resetAllStatics();
     g_poolSize = 4;
     rp::Engine::registerScene(0, "menu", soundScene);
     rp::Engine::registerScene(1, "level", soundScene);
   }
-  void TearDown() override { resetAllStatics(); }
 
   // Runs the store's first-run defaults, then sets the two toggles.
   static void settings(TestWorld& w, int musica, int efectos) {
@@ -50,7 +48,7 @@ class SoundTest : public ::testing::Test {
   static std::vector<PlayRecord> plays() {
     std::vector<PlayRecord> out;
     for (auto& p : AudioDevice::get().plays())
-      if (p.clip != rp::ClipLibrary::kMusicIndex) out.push_back(p);
+      if (p.clip != scenes::kMusicClip) out.push_back(p);
     return out;
   }
 };

@@ -8,7 +8,7 @@
 
 #include "SCRIPTS/Jugador.h"
 #include "platform/core/Resources.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderComponents.h"

@@ -1,6 +1,5 @@
 #include "support/game/GameTest.h"
 
-#include "SCRIPTS/Statics.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneDump.h"
 #include "platform/physics/Physics.h"
@@ -14,7 +13,6 @@ void valoresDeArranque() {
   rp::Store::useInMemory();
   rp::Store::get().setInt("primero", 1);
   rp::Store::get().setInt("efectos", 1);
-  resetAllStatics();
 }
 
 void GameTest::SetUp() {
@@ -23,10 +21,7 @@ void GameTest::SetUp() {
   rp::AudioDevice::get().clearPlays();
 }
 
-void GameTest::TearDown() {
-  resetAllStatics();
-  rp::Store::reset();
-}
+void GameTest::TearDown() { rp::Store::reset(); }
 
 const char* const kEfectos[kEffectCount] = {"Efectos/Salpicadura", "Efectos/Llamas",   "Efectos/Quemado",
                                              "Efectos/PowerUp4",    "Efectos/PowerUp5", "Efectos/PowerUp6",

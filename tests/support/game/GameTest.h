@@ -8,17 +8,16 @@
 #include "SCRIPTS/Escenario.h"
 #include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Jugador.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "support/TestWorld.h"
 
 namespace support {
 
-// Every class-wide field back to its start-up value and an in-memory store that has run before,
-// with sound effects on.
+// An in-memory store that has run before, with sound effects on. The class-wide fields need no
+// reset here: every test world puts them back to their start-up values as it starts.
 void valoresDeArranque();
 
-// Launch values (above), every template registered and the sound record empty; class-wide fields
-// reset again and the store closed after.
+// The store above, every template registered and the sound record empty; the store closed after.
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override;
