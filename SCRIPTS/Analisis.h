@@ -7,6 +7,8 @@ class Analisis : public rp::Component {
   RP_COMPONENT(Analisis)
 
   static inline rp::Ref<Analisis> Inst;
+  // Back to the start-up values of the class-wide fields above.
+  static void resetStatics() { Inst.reset(); }
 
   void onCreate() override;
   void onFirstFrame() override;

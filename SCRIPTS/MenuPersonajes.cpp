@@ -1,5 +1,6 @@
 #include "SCRIPTS/MenuPersonajes.h"
 
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Info.h"
 #include "SCRIPTS/Sonido.h"
 #include "platform/core/Log.h"
@@ -15,8 +16,6 @@ template <class T>
 T* en(const std::vector<rp::Ref<T>>& list, int i) {
   return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)].get() : nullptr;
 }
-
-constexpr int kClipCofre = 24;
 
 }  // namespace
 
@@ -88,7 +87,7 @@ void MenuPersonajes::AbrirCofre() {
 }
 
 rp::Routine MenuPersonajes::AbrirCofreDesp(int id) {
-  if (Sonido::Inst) Sonido::Inst->RealizarSonido(kClipCofre, 1.0f);
+  if (Sonido::Inst) Sonido::Inst->RealizarSonido(ClipChest, 1.0f);
   co_await rp::wait(1.5f);
   if (anim) anim->setBool("abrir", true);
   if (animPers) animPers->setInteger("estado", 2);
@@ -105,7 +104,7 @@ rp::Routine MenuPersonajes::AbrirCofreDesp(int id) {
 
 void MenuPersonajes::CambioPeronaje(int id) {
   // 1.
-  if (Sonido::Inst) Sonido::Inst->Boton(0);
+  if (Sonido::Inst) Sonido::Inst->Boton(BotonAdelante);
   // 2.
   verPersonaje(id);
   // 3.
@@ -120,7 +119,7 @@ void MenuPersonajes::CambioPeronaje(int id) {
 }
 
 void MenuPersonajes::MenuPrincipal() {
-  if (Sonido::Inst) Sonido::Inst->Boton(1);
+  if (Sonido::Inst) Sonido::Inst->Boton(BotonAtras);
   if (menu) menu->setActive(true);
   for (auto& e : elementos)
     if (e) e->setActive(false);

@@ -20,6 +20,8 @@ class MenuPersonajes : public rp::Component {
  public:
   // Selected character; outlives scene loads. The player wears it.
   static inline int idPers = 0;
+  // Back to the start-up values of the class-wide fields above.
+  static void resetStatics() { idPers = 0; }
 
   // Scene data.
   int precioCofre = 0;

@@ -1,6 +1,7 @@
 #include "SCRIPTS/MenuPrincipal.h"
 
 #include "SCRIPTS/Ads.h"
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Info.h"
 #include "SCRIPTS/Sonido.h"
 #include "platform/core/Engine.h"
@@ -16,7 +17,7 @@ void MenuPrincipal::Jugar() {
 }
 
 void MenuPrincipal::Decoracion() {
-  if (Sonido::Inst) Sonido::Inst->Boton(0);
+  if (Sonido::Inst) Sonido::Inst->Boton(BotonAdelante);
   for (auto& e : elementos)
     if (e) e->setActive(true);
   object().setActive(false);

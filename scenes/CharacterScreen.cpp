@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SCRIPTS/AnimScript.h"
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Jugador.h"
 #include "SCRIPTS/MenuPersonajes.h"
 #include "platform/core/Engine.h"
@@ -34,7 +35,6 @@ namespace {
 // Tuning of the screen.
 constexpr int kPrecioCofre = 10;        // gems for one chest
 constexpr float kVelRot = 0.5f;         // degrees of turn per pixel the finger moves
-constexpr int kCapaUi = 5;              // layer of the screen's UI that keeps a touch from turning
 // Where the preview and the chest stand: in the sky above the menu's island, upper middle of the screen.
 const Vec3 kEscaparate{0.0f, 6.55f, -8.4f};
 constexpr float kEscalaVista = 1.0f;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "SCRIPTS/GameIds.h"
 #include "platform/ui/SpriteArt.h"
 #include "platform/ui/UiAtlas.h"
 
@@ -279,8 +280,6 @@ SpriteImage padlock() {
 }
 
 // ---- menus: character portraits, their locked silhouettes, slot borders, the completion crown
-
-constexpr int kPersonajes = 8;  // one portrait per character mesh
 
 vec4 rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
 float interseca(float a, float b) { return std::max(a, b); }

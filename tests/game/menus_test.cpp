@@ -6,6 +6,7 @@
 
 #include "SCRIPTS/Ads.h"
 #include "SCRIPTS/Analisis.h"
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Info.h"
 #include "SCRIPTS/Jugador.h"
 #include "SCRIPTS/MenuPersonajes.h"
@@ -26,30 +27,18 @@
 
 namespace {
 
-constexpr int kClipForward = 17;
-constexpr int kClipBack = 18;
-constexpr int kClipChest = 24;
-constexpr int kN = 8;
+constexpr int kN = kPersonajes;
 
 // Frames of 1/8 s: the chest's 1.5 s and 3.5 s are whole frames, exactly.
 constexpr double kFrame = 0.125;
-
-void resetGame() {
-  Info::inst.reset();
-  Ads::inst.reset();
-  Ads::adsInter = false;
-  Analisis::Inst.reset();
-  Sonido::Inst.reset();
-  MenuPersonajes::idPers = 0;
-}
 
 struct MenuWorld {
   TestWorld w{kFrame};
   rp::Analytics* analytics = nullptr;
 
   // `stored` is written before the menu loads, over a store that has had its first run.
+  // The test world has put every class-wide field back to its start-up value.
   explicit MenuWorld(std::vector<std::pair<std::string, int>> stored = {}) {
-    resetGame();
     rp::Store::useInMemory();
     rp::Store& s = rp::Store::get();
     for (const char* k : {"primero", "musica", "efectos"}) s.setInt(k, 1);
@@ -66,7 +55,6 @@ struct MenuWorld {
     analytics->finishPending();
     rp::Input::reset();
     rp::Store::reset();
-    resetGame();
   }
   // Loads the menu and runs its first frame.
   void start() {
@@ -122,7 +110,7 @@ TEST(MainMenu, PlayInTheFirstFourMinutesLoadsTheLevelAtOnceWithoutAdvertOrClick)
   m.w.step(1);
   EXPECT_EQ(m.w.engine().activeScene(), 1);
   EXPECT_EQ(net->requestCount("show Interstitial_Android"), 0);
-  EXPECT_EQ(m.playsOf(kClipForward) + m.playsOf(kClipBack), 0);
+  EXPECT_EQ(m.playsOf(ClipButtonForward) + m.playsOf(ClipButtonBack), 0);
   EXPECT_EQ(m.w.engine().timeScale(), 1.0f);
 }
 
@@ -130,7 +118,7 @@ TEST(MainMenu, CharacterButtonClicksShowsTheScreenInOrderAndHidesTheMenu) {
   MenuWorld m;
   m.start();
   m.openScreen();
-  EXPECT_EQ(m.playsOf(kClipForward), 1);
+  EXPECT_EQ(m.playsOf(ClipButtonForward), 1);
   EXPECT_FALSE(m.find("Menu")->activeSelf());
   for (auto& e : m.menu().elementos) EXPECT_TRUE(e->activeSelf()) << e->name();
 
@@ -143,7 +131,7 @@ TEST(MainMenu, CharacterButtonClicksShowsTheScreenInOrderAndHidesTheMenu) {
   });
   bare.w.step(1);
   solo->Decoracion();
-  EXPECT_EQ(bare.playsOf(kClipForward), 1);
+  EXPECT_EQ(bare.playsOf(ClipButtonForward), 1);
   EXPECT_FALSE(solo->object().activeSelf());
 }
 
@@ -214,7 +202,7 @@ TEST(CharacterScreen, SelectingMovesTheStoredSelectionAndDressesThePreview) {
   m.openScreen();
   ASSERT_EQ(MenuPersonajes::idPers, 3);
   ASSERT_TRUE(m.click("Personajes/Ranuras/Ranura2"));
-  EXPECT_EQ(m.playsOf(kClipForward), 2);
+  EXPECT_EQ(m.playsOf(ClipButtonForward), 2);
   EXPECT_EQ(m.stored("Personaje3"), 1);
   EXPECT_EQ(m.stored("Personaje2"), 2);
   EXPECT_EQ(m.stored("Personaje1"), 2);  // untouched: only the slot in idPers is lowered
@@ -241,7 +229,7 @@ TEST(CharacterScreen, BackShowsTheMenuHidesTheScreenAndReopeningKeepsTheSetUp) {
   m.start();
   m.openScreen();
   ASSERT_TRUE(m.click("Personajes/Botones/Volver"));
-  EXPECT_EQ(m.playsOf(kClipBack), 1);
+  EXPECT_EQ(m.playsOf(ClipButtonBack), 1);
   EXPECT_TRUE(m.find("Menu")->activeSelf());
   EXPECT_FALSE(m.find("MenuPersonajes")->activeSelf());
   for (auto& e : m.screen().elementos) EXPECT_FALSE(e->activeSelf()) << e->name();
@@ -270,7 +258,7 @@ TEST(CharacterScreen, AChestNeedsGemsEqualToThePrice) {
       EXPECT_EQ(m.stored("gemas"), price - 1);
       EXPECT_FALSE(m.screen().cofre->activeSelf());
       EXPECT_TRUE(m.screen().elementos[1]->activeSelf());
-      EXPECT_EQ(m.playsOf(kClipChest), 0);
+      EXPECT_EQ(m.playsOf(ClipChest), 0);
       for (int i = 1; i < kN; ++i) EXPECT_EQ(m.stored("Personaje" + std::to_string(i)), 0);
     } else {
       EXPECT_FALSE(m.w.logged("NO PUEDES"));
@@ -278,7 +266,7 @@ TEST(CharacterScreen, AChestNeedsGemsEqualToThePrice) {
       EXPECT_EQ(m.stored("gemas"), 0);
       EXPECT_EQ(m.screen().textGemas->text(), "0");
       EXPECT_TRUE(m.screen().cofre->activeSelf());
-      EXPECT_EQ(m.playsOf(kClipChest), 1);
+      EXPECT_EQ(m.playsOf(ClipChest), 1);
     }
   }
 }
