@@ -1,3 +1,4 @@
+// Starts collecting play analytics once the service is up, at every launch.
 #include "SCRIPTS/Analisis.h"
 
 #include "platform/core/Engine.h"

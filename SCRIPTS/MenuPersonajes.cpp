@@ -1,3 +1,4 @@
+// The character screen, where gems buy chests of characters and the player picks who to play.
 #include "SCRIPTS/MenuPersonajes.h"
 
 #include "SCRIPTS/GameIds.h"

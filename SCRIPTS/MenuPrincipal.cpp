@@ -1,3 +1,4 @@
+// The title menu: play, the way to the characters, and a crown once every level is won.
 #include "SCRIPTS/MenuPrincipal.h"
 
 #include "SCRIPTS/Ads.h"
