@@ -17,6 +17,8 @@
 #include "SCRIPTS/Eliminador.h"
 #include "SCRIPTS/Enemigo.h"
 #include "SCRIPTS/Fuego.h"
+#include "SCRIPTS/Gemas.h"
+#include "SCRIPTS/PowerUp.h"
 #include "SCRIPTS/SalvaPartida.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
@@ -271,10 +273,32 @@ void plantillaPowerUp(Object& root) {
   root.setTag("PowerUp");
   malla(&root, "nivel/powerup");
   root.addComponent<rp::BoxCollider>(Vec3(0.7f))->setTrigger(true);
+  root.addComponent<PowerUp>();
 }
 
+// A gem: a light dynamic body with gravity off, so that it hovers until something disturbs it. Its
+// model and collider stand on its z axis, which the (-90, 0, 0) it is made with turns upright.
+constexpr float kMasaGema = 0.3f;
+
 void plantillaGema(Object& root) {
+  root.setLayer(kCapaObjetos);
   malla(&root, "nivel/gema");
+  auto* rb = root.addComponent<rp::Rigidbody>(kMasaGema);
+  rb->setUseGravity(false);
+  rb->setDrag(0.5f);
+  rb->setAngularDrag(2.0f);
+  root.addComponent<rp::BoxCollider>(Vec3(0.5f, 0.5f, 0.66f), Vec3(0.0f, 0.0f, -0.14f));
+  root.addComponent<Gemas>()->rb = rb;
+  // A few twinkles around it, so that a gem catches the eye from across the field.
+  auto* p = hijo(root, "Brillo")->addComponent<rp::ParticleSystem>();
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+  static_cast<rp::ParticleSettings&>(*p) = {
+      .lifetime = 0.5f, .startSize = 0.16f, .startSizeSpread = 0.5f, .startSpeed = 0.15f,
+      .shape = rp::EmitShape::Sphere, .shapeRadius = 0.38f, .rateOverTime = 5.0f, .maxParticles = 6,
+      .startColor = {1.0f, 1.0f, 1.0f, 1.0f}, .endColor = {0.6f, 0.95f, 1.0f, 0.0f}, .endSizeFactor = 0.1f,
+      .additive = true};
+#pragma GCC diagnostic pop
 }
 
 void plantillaEnemigo(Object& root) {
