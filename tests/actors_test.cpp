@@ -28,6 +28,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"
+#include "support/LaunchValues.h"
 #include "support/TestWorld.h"
 
 using rp::Object;
@@ -41,40 +42,7 @@ const char* const kEfectos[8] = {"Efectos/Salpicadura", "Efectos/Llamas",   "Efe
                                  "Efectos/PowerUp4",    "Efectos/PowerUp5", "Efectos/PowerUp6",
                                  "Efectos/Gemas",       "Efectos/GemaRecogida"};
 
-// Class-wide values outlive a world; every test starts from launch values.
-void valoresDeArranque() {
-  Info::nivel = 0;
-  Info::powerUp = 0;
-  Interfaz::cantObj = 0.0f;
-  Interfaz::inst.reset();
-  Info::inst.reset();
-  Agua::nivel = 0.0f;
-  Agua::corriente = Vec3(0.0f);
-  MenuPersonajes::idPers = 0;
-  Particulas::inst.reset();
-  Particulas::pool.clear();
-  Particulas::parents.clear();
-  Jugador::inst.reset();
-  Jugador::atraccion = 0.0f;
-  Escenario::inst.reset();
-  Sonido::Inst.reset();
-}
-
-class ActorsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    valoresDeArranque();
-    rp::Store::useInMemory();
-    rp::Store::get().setInt("primero", 1);
-    rp::Store::get().setInt("efectos", 1);
-    scenes::registerAll();
-    rp::AudioDevice::get().clearPlays();
-  }
-  void TearDown() override {
-    valoresDeArranque();
-    rp::Store::reset();
-  }
-};
+using ActorsTest = GameTest;
 
 // ---------------------------------------------------------------- effect pool
 
