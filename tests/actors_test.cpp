@@ -28,7 +28,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"
-#include "support/LaunchValues.h"
+#include "support/game/LaunchValues.h"
 #include "support/TestWorld.h"
 
 using rp::Object;

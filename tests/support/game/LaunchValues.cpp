@@ -1,4 +1,4 @@
-#include "support/LaunchValues.h"
+#include "support/game/LaunchValues.h"
 
 #include "SCRIPTS/Agua.h"
 #include "SCRIPTS/Escenario.h"
