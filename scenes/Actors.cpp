@@ -466,11 +466,15 @@ void efectoPowerUp6(Object& root) {
 }
 
 void efectoGemas(Object& root) {
-  // Cyan shards flung out from the box.
-  emisor(root, rafaga(30, 1.0f, {.startSize = 0.2f, .startSpeed = 4.5f, .startSpeedSpread = 0.4f,
-                                 .shape = EmitShape::Hemisphere, .shapeRadius = 0.3f, .gravityModifier = 0.7f,
-                                 .startColor = {0.3f, 0.95f, 1.0f, 1.0f}, .endColor = {0.7f, 0.5f, 1.0f, 0.0f},
-                                 .additive = true}));
+  // Cyan shards flung out from the box, around a bright flash.
+  emisor(root, rafaga(40, 1.2f, {.startSize = 0.34f, .startSizeSpread = 0.3f, .startSpeed = 4.5f,
+                                 .startSpeedSpread = 0.4f, .shape = EmitShape::Hemisphere, .shapeRadius = 0.3f,
+                                 .gravityModifier = 0.7f, .startColor = {0.3f, 0.95f, 1.0f, 1.0f},
+                                 .endColor = {0.7f, 0.5f, 1.0f, 0.0f}, .additive = true}));
+  emisor(*hijo(root, "Destello"),
+         rafaga(2, 0.4f, {.startSize = 2.2f, .startSpeed = 0.0f, .shapeRadius = 0.01f,
+                          .startColor = {0.7f, 1.0f, 1.0f, 0.9f}, .endColor = {0.4f, 0.8f, 1.0f, 0.0f},
+                          .endSizeFactor = 1.8f, .additive = true}));
   root.addComponent<ScriptParticula>(FxGemBurst, 1.5f);
 }
 
@@ -492,9 +496,10 @@ const char* const kEfectos[8] = {"Efectos/Salpicadura", "Efectos/Llamas",   "Efe
 // ---------------------------------------------------------------- the player
 
 // Speed boost: yellow streaks left behind.
-const Ajustes kEstela{.lifetime = 0.45f, .startSize = 0.2f, .startSpeed = 0.2f, .shape = EmitShape::Sphere,
-                      .shapeRadius = 0.35f, .rateOverTime = 30.0f, .maxParticles = 20,
-                      .startColor = {1.0f, 0.9f, 0.3f, 0.9f}, .endColor = {1.0f, 0.6f, 0.1f, 0.0f}, .additive = true};
+const Ajustes kEstela{.lifetime = 0.6f, .startSize = 0.34f, .startSizeSpread = 0.3f, .startSpeed = 0.3f,
+                      .shape = EmitShape::Sphere, .shapeRadius = 0.4f, .rateOverTime = 70.0f, .maxParticles = 50,
+                      .startColor = {1.0f, 0.92f, 0.3f, 1.0f}, .endColor = {1.0f, 0.45f, 0.05f, 0.0f},
+                      .endSizeFactor = 0.3f, .additive = true};
 // Reversed controls: dizzy stars circling over the head.
 const Ajustes kMareo{.lifetime = 0.8f, .startSize = 0.16f, .startSpeed = 0.15f, .shape = EmitShape::Circle,
                      .shapeRadius = 0.35f, .rateOverTime = 12.0f, .maxParticles = 12,

@@ -106,12 +106,15 @@ void mallas() {
         caja.push_back(part("box", q, {0.1f, 0.1f, 0.02f}, blancoCaja, {0.0f, ang, 0.0f}));
       }
   lib.addCompound("nivel/powerup", caja);
-  // A cut gem on its z axis (gems are stood up by a quarter turn about x): crown over pavilion.
-  const Vec4 gema{0.10f, 0.75f, 1.0f, 1.0f}, gemaClara{0.70f, 0.97f, 1.0f, 1.0f};
+  // A cut gem on its z axis (gems are stood up by a quarter turn about x): a flat table on a cyan
+  // crown over a deep blue pavilion, with a glint on the crown.
+  const Vec4 gema{0.05f, 0.45f, 0.95f, 1.0f}, corona{0.15f, 0.80f, 1.0f, 1.0f}, mesa{0.65f, 0.95f, 1.0f, 1.0f};
   lib.addCompound("nivel/gema",
-                  {part("cone", {0.0f, 0.0f, 0.11f}, {0.70f, 0.22f, 0.70f}, gemaClara, {90.0f, 0.0f, 0.0f}),
-                   part("cylinder", {0.0f, 0.0f, -0.01f}, {0.70f, 0.03f, 0.70f}, gemaClara, {90.0f, 0.0f, 0.0f}),
-                   part("cone", {0.0f, 0.0f, -0.26f}, {0.70f, 0.48f, 0.70f}, gema, {-90.0f, 0.0f, 0.0f})});
+                  {part("cone", {0.0f, 0.0f, 0.11f}, {0.70f, 0.22f, 0.70f}, corona, {90.0f, 0.0f, 0.0f}),
+                   part("cylinder", {0.0f, 0.0f, 0.17f}, {0.36f, 0.04f, 0.36f}, mesa, {90.0f, 0.0f, 0.0f}),
+                   part("cylinder", {0.0f, 0.0f, -0.01f}, {0.70f, 0.03f, 0.70f}, mesa, {90.0f, 0.0f, 0.0f}),
+                   part("cone", {0.0f, 0.0f, -0.26f}, {0.70f, 0.48f, 0.70f}, gema, {-90.0f, 0.0f, 0.0f}),
+                   part("sphere", {0.12f, -0.10f, 0.14f}, {0.09f, 0.09f, 0.09f}, {1.0f, 1.0f, 1.0f, 1.0f})});
   // Wooden railings: rails along both long faces and posts at the corners, so that a bar scaled
   // along x or along z reads the same way.
   const Vec4 madera{0.62f, 0.40f, 0.20f, 1.0f}, maderaOscura{0.45f, 0.28f, 0.14f, 1.0f};

@@ -508,8 +508,11 @@ int runBot(int level, uint64_t seed, bool /*headless*/, const BotOptions& opcion
   // The bot's wins must not move the player's own progress.
   rp::Store::useInMemory();
   scenes::registerAll();
-  // Inspection: RIVERPUSH_BOT_SHOTS=prefix writes prefix_<second>.png once a second (needs a display).
+  // Inspection: RIVERPUSH_BOT_SHOTS=prefix writes prefix_<n>.png every RIVERPUSH_BOT_SHOT_FRAMES
+  // frames (60 unless set), n counting the shots (needs a display).
   const char* fotos = std::getenv("RIVERPUSH_BOT_SHOTS");
+  const char* cada = std::getenv("RIVERPUSH_BOT_SHOT_FRAMES");
+  const int64_t intervalo = cada && std::atoi(cada) > 0 ? std::atoi(cada) : 60;
   rp::Window ventana;
   if (fotos) {
     rp::WindowConfig wc;
@@ -544,8 +547,8 @@ int runBot(int level, uint64_t seed, bool /*headless*/, const BotOptions& opcion
     bot.jugar();
     engine.frame();
     if (opciones.powerUps) tomadas = informarCajas(engine, tomadas, opciones.dumpScene);
-    if (dibujo && engine.frameCount() % 60 == 0)
-      dibujo->screenshot(std::string(fotos) + "_" + std::to_string(engine.frameCount() / 60) + ".png");
+    if (dibujo && engine.frameCount() % intervalo == 0)
+      dibujo->screenshot(std::string(fotos) + "_" + std::to_string(engine.frameCount() / intervalo) + ".png");
     Interfaz* hud = Interfaz::inst.get();
     if (!hud) break;
     if (activo(hud->menuVictoria)) resultado = "victory";
