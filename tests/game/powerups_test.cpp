@@ -155,6 +155,7 @@ TEST_F(PowerUpsTest, FirstBoxEverBurstsIntoGemsAndIsRememberedAcrossARestart) {
   rp::Store::configure(dir.string());
   rp::Store::get().setInt("primero", 1);
   rp::Store::get().setInt("efectos", 1);
+  std::vector<Vec3> rafaga;
   {
     TestWorld w(kPaso, 3);
     Nivel n = nivel(w);
@@ -164,9 +165,23 @@ TEST_F(PowerUpsTest, FirstBoxEverBurstsIntoGemsAndIsRememberedAcrossARestart) {
     EXPECT_FALSE(b->activeSelf());
     EXPECT_FALSE(b->destroyPending());
     EXPECT_EQ(n.j->ultimoPremio, 7);
-    EXPECT_EQ(gemas(w.engine()).size(), 5u);
+    for (Gemas* g : gemas(w.engine())) rafaga.push_back(g->object().position());
+    EXPECT_EQ(rafaga.size(), 5u);
     EXPECT_EQ(Info::powerUp, 1);
     EXPECT_EQ(rp::Store::get().getInt("powerUp"), 1);
+  }
+  {
+    // The outcome was still drawn: the same burst follows one draw of 0 to 8.
+    resetLaunchValues();
+    TestWorld w(kPaso, 3);
+    Nivel n = nivel(w);
+    w.step();
+    rp::Random::range(0, 9);
+    n.j->Premio(7, n.j->object().position());
+    std::vector<Vec3> otra;
+    for (Gemas* g : gemas(w.engine())) otra.push_back(g->object().position());
+    ASSERT_EQ(otra.size(), rafaga.size());
+    for (size_t i = 0; i < otra.size(); ++i) expectNear(otra[i], rafaga[i], 1e-5f);
   }
   // A later run reads the stored flag: its boxes give what is drawn, which is not always 7.
   resetLaunchValues();
