@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Info.h"
 #include "SCRIPTS/Interfaz.h"
 #include "SCRIPTS/Jugador.h"
@@ -31,7 +32,9 @@ void Gemas::onStay(rp::Object& other) {
   if (!body) return;
   const std::string& t = other.tag();
   const rp::Vec3 up = rp::vec::up;
-  if (t == "Iman") body->addForce(rp::normalized(other.position() - object().position()) * Jugador::atraccion, rp::ForceMode::Acceleration);
+  if (t == kTagIman)
+    body->addForce(rp::normalized(other.position() - object().position()) * Jugador::atraccion,
+                   rp::ForceMode::Acceleration);
   if (t == "Tornado") {
     rp::Vec3 u = rp::normalized(other.position() - object().position());
     body->addForce(up * liftForce, rp::ForceMode::Acceleration);
@@ -41,7 +44,7 @@ void Gemas::onStay(rp::Object& other) {
 }
 
 void Gemas::onContact(rp::Object& other) {
-  if (other.tag() != "Agua") return;
+  if (other.tag() != kTagAgua) return;
   // Once only: a gem whose destroy is pending could still meet a second water volume this step.
   if (object().destroyPending()) return;
   Info* info = Info::inst.get();
@@ -51,7 +54,7 @@ void Gemas::onContact(rp::Object& other) {
     if (hud->anim) hud->anim->setBool("salir", true);
   }
   rp::Vec3 p = object().position();
-  if (Sonido* s = Sonido::Inst.get()) s->Sonido3D(25, 0.6f, p, 12.0f);
+  if (Sonido* s = Sonido::Inst.get()) s->Sonido3D(ClipGemCollected, 0.6f, p, 12.0f);
   if (Particulas* pool = Particulas::inst.get())
     if (rp::Object* fx = pool->GetObject(FxGemCollected)) {
       fx->setPosition(p);

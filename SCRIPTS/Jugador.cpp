@@ -1,8 +1,10 @@
+// The player's character, steered with the stick and shoving with its tool.
 #include "SCRIPTS/Jugador.h"
 
 #include <string>
 
 #include "SCRIPTS/Escenario.h"
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Gemas.h"
 #include "SCRIPTS/Info.h"
 #include "SCRIPTS/Interfaz.h"
@@ -65,7 +67,7 @@ void Jugador::PonerHerramienta(int id) {
 }
 
 void Jugador::onContact(rp::Object& other) {
-  if (other.tag() != "PowerUp") return;
+  if (other.tag() != kTagPowerUp) return;
   // Hidden, not destroyed: it stays in the scene for the rest of the level.
   other.setActive(false);
   rp::Vec3 caja = other.position();
@@ -107,31 +109,31 @@ void Jugador::Premio(int r, rp::Vec3 caja) {
       startRoutine(Orden());
       break;
     case 2:
-      sonido2D(11, 0.7f);
+      sonido2D(ClipMagnet, 0.7f);
       startRoutine(Iman());
       break;
     case 3:
-      sonido2D(4, 1.0f);
+      sonido2D(ClipFreeze, 1.0f);
       cong = true;
       if (anim) anim->speed = 0.0f;
       if (congelado) congelado->setEnabled(true);
       setEnabled(false);
       break;
     case 4:
-      sonido2D(3, 1.0f);
+      sonido2D(ClipPowerUp4, 1.0f);
       efecto(FxPowerUp4, caja);
       break;
     case 5:
-      sonido2D(12, 1.0f);
+      sonido2D(ClipPowerUp5, 1.0f);
       efecto(FxPowerUp5, caja);
       break;
     case 6:
-      sonido2D(13, 0.6f);
-      if (Sonido* s = Sonido::Inst.get()) s->Sonido3D(13, 0.6f, object().position(), 11.0f);
+      sonido2D(ClipPowerUp6, 0.6f);
+      if (Sonido* s = Sonido::Inst.get()) s->Sonido3D(ClipPowerUp6, 0.6f, object().position(), 11.0f);
       efecto(FxPowerUp6, rp::Vec3(caja.x, 0.0f, caja.z));
       break;
     case 7:
-      sonido2D(15, 1.0f);
+      sonido2D(ClipGemBurst, 1.0f);
       efecto(FxGemBurst, caja + rp::Vec3(0.0f, 1.0f, -1.0f));
       LluviaDeGemas();
       break;
@@ -176,9 +178,9 @@ rp::Routine Jugador::Velocidad() {
   if (velPart) velPart->setActive(true);
   if (Interfaz* hud = Interfaz::inst.get())
     if (hud->velocidad) hud->velocidad->setActive(true);
-  sonido2D(19, 0.8f);
+  sonido2D(ClipSpeedStart, 0.8f);
   co_await rp::wait(10.0f);
-  sonido2D(20, 0.8f);
+  sonido2D(ClipSpeedEnd, 0.8f);
   velocidad = 1.0f;
   if (velPart) velPart->setActive(false);
 }
@@ -186,7 +188,7 @@ rp::Routine Jugador::Velocidad() {
 rp::Routine Jugador::Orden() {
   orden = -1;
   if (mareoPart) mareoPart->setActive(true);
-  sonido2D(21, 0.6f);
+  sonido2D(ClipReversed, 0.6f);
   co_await rp::wait(10.0f);
   orden = 1;
   if (mareoPart) mareoPart->setActive(false);

@@ -24,7 +24,8 @@
 #include "platform/render/Animator.h"
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"
-#include "support/game/LaunchValues.h"
+#include "support/game/GameTest.h"
+#include "support/game/SoundRecord.h"
 #include "support/TestWorld.h"
 
 using rp::Object;
@@ -32,20 +33,17 @@ using rp::Vec3;
 
 namespace {
 
-const char* const kEfectos[8] = {"Efectos/Salpicadura", "Efectos/Llamas",   "Efectos/Quemado",
-                                 "Efectos/PowerUp4",    "Efectos/PowerUp5", "Efectos/PowerUp6",
-                                 "Efectos/Gemas",       "Efectos/GemaRecogida"};
+using support::kEfectos;
 
 // Stands in for the freeze mini-game: only its enabled switch matters here.
 struct Hielo : rp::Component {
   RP_COMPONENT(Hielo)
 };
 
-
-class PowerUpsTest : public GameTest {
+class PowerUpsTest : public support::GameTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    support::GameTest::SetUp();
     rp::Store::get().setInt("powerUp", 1);  // most tests: not the first box ever
   }
 };
@@ -96,12 +94,6 @@ Object* caja(rp::Engine& e, Vec3 p) {
   return e.instantiate(*rp::Resources::load("Nivel/PowerUp"), p, rp::identityQuat());
 }
 
-std::vector<rp::PlayRecord> sonidos(int clip) {
-  std::vector<rp::PlayRecord> r;
-  for (auto& p : rp::AudioDevice::get().plays())
-    if (p.clip == clip) r.push_back(p);
-  return r;
-}
 
 // The copies of effect i that are showing (copies stay under the pool's object).
 std::vector<Object*> efectosActivos(const Nivel& n, int i) {
@@ -172,7 +164,6 @@ TEST_F(PowerUpsTest, FirstBoxEverBurstsIntoGemsAndIsRememberedAcrossARestart) {
   }
   {
     // The outcome was still drawn: the same burst follows one draw of 0 to 8.
-    resetLaunchValues();
     TestWorld w(kPaso, 3);
     Nivel n = nivel(w);
     w.step();
@@ -184,7 +175,6 @@ TEST_F(PowerUpsTest, FirstBoxEverBurstsIntoGemsAndIsRememberedAcrossARestart) {
     for (size_t i = 0; i < otra.size(); ++i) expectNear(otra[i], rafaga[i], 1e-5f);
   }
   // A later run reads the stored flag: its boxes give what is drawn, which is not always 7.
-  resetLaunchValues();
   rp::Store::configure(dir.string());
   std::vector<int> dados;
   for (uint64_t seed = 1; seed <= 6; ++seed) {
@@ -222,19 +212,18 @@ TEST_F(PowerUpsTest, EveryOutcomePlaysItsClipAndShowsItsEffectWhereTheTableSays)
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.r);
-    resetLaunchValues();
-    rp::AudioDevice::get().clearPlays();
+    support::clearPlays();
     TestWorld w(kPaso);
     Nivel n = nivel(w, Vec3(2.0f, 0.0f, 3.0f));
     Object* herramienta = n.j->herramienta.get();
     ASSERT_NE(herramienta, nullptr);
     n.hud->ColocarTexto(90);
     n.hud->InicioCrono();
-    rp::AudioDevice::get().clearPlays();
+    support::clearPlays();
     n.j->Premio(c.r, alta);
 
     if (c.clip >= 0) {
-      std::vector<rp::PlayRecord> s = sonidos(c.clip);
+      std::vector<rp::PlayRecord> s = support::plays(c.clip);
       ASSERT_GE(s.size(), 1u);
       EXPECT_EQ(s[0].volume, c.volumen);
       EXPECT_EQ(s[0].spatialBlend, 0.0f);
@@ -247,7 +236,7 @@ TEST_F(PowerUpsTest, EveryOutcomePlaysItsClipAndShowsItsEffectWhereTheTableSays)
         expectNear(s[1].position, n.j->object().position());
       }
     } else {
-      EXPECT_TRUE(rp::AudioDevice::get().plays().empty());
+      EXPECT_TRUE(support::plays().empty());
     }
     for (int i = FxPowerUp4; i <= FxGemBurst; ++i) {
       std::vector<Object*> fx = efectosActivos(n, i);
@@ -287,7 +276,7 @@ TEST_F(PowerUpsTest, TwoBoxesInOnePhysicsStepGiveTwoOutcomesEachWithItsOwnDraw) 
   rp::Random::seed(77);
   int r1 = rp::Random::range(0, 9), r2 = rp::Random::range(0, 9);
   rp::Random::seed(77);
-  rp::AudioDevice::get().clearPlays();
+  support::clearPlays();
   w.step();
   EXPECT_FALSE(a->activeSelf());
   EXPECT_FALSE(b->activeSelf());
@@ -295,7 +284,7 @@ TEST_F(PowerUpsTest, TwoBoxesInOnePhysicsStepGiveTwoOutcomesEachWithItsOwnDraw) 
   ASSERT_NE(r1, 7);
   ASSERT_NE(r1, 8);
   std::vector<int> oidos;
-  for (auto& s : rp::AudioDevice::get().plays())
+  for (auto& s : support::plays())
     if (s.spatialBlend == 0.0f) oidos.push_back(s.clip);
   std::vector<int> esperados;
   for (int r : {r1, r2})
@@ -321,7 +310,7 @@ TEST_F(PowerUpsTest, TwoBoostsFourSecondsApartEndWithTheFirstAndPlayTheEndClipTw
   n.j->Premio(0, Vec3(0.0f));
   w.step(4 * kPorSegundo);
   n.j->Premio(0, Vec3(0.0f));
-  EXPECT_EQ(sonidos(19).size(), 2u);
+  EXPECT_EQ(support::plays(19).size(), 2u);
   w.step(6 * kPorSegundo - 1);
   EXPECT_EQ(n.j->velocidad, 1.4f);
   EXPECT_TRUE(n.hud->velocidad->activeSelf());
@@ -330,9 +319,9 @@ TEST_F(PowerUpsTest, TwoBoostsFourSecondsApartEndWithTheFirstAndPlayTheEndClipTw
   EXPECT_EQ(n.j->velocidad, 1.0f);
   EXPECT_FALSE(n.j->velPart->activeSelf());
   EXPECT_FALSE(n.hud->velocidad->activeSelf());
-  EXPECT_EQ(sonidos(20).size(), 1u);
+  EXPECT_EQ(support::plays(20).size(), 1u);
   w.step(4 * kPorSegundo);
-  std::vector<rp::PlayRecord> fin = sonidos(20);
+  std::vector<rp::PlayRecord> fin = support::plays(20);
   ASSERT_EQ(fin.size(), 2u);
   EXPECT_EQ(fin[1].volume, 0.8f);
   EXPECT_EQ(n.j->velocidad, 1.0f);
@@ -355,7 +344,7 @@ TEST_F(PowerUpsTest, ReversalEndsOnItsOwnClockWhileThePlayerIsFrozen) {
   EXPECT_EQ(n.j->orden, 1);
   EXPECT_FALSE(n.j->mareoPart->activeSelf());
   EXPECT_TRUE(Jugador::cong);
-  EXPECT_EQ(sonidos(21).size(), 1u);  // no clip at its end
+  EXPECT_EQ(support::plays(21).size(), 1u);  // no clip at its end
 }
 
 TEST_F(PowerUpsTest, MagnetDuringABoostHidesTheToolForFiveSecondsAndLeavesTheSpeedAlone) {
@@ -398,7 +387,6 @@ TEST_F(PowerUpsTest, PauseHoldsEveryTimedOutcome) {
   };
   for (Caso c : {Caso{0, 10.0f}, Caso{1, 10.0f}, Caso{2, 5.0f}}) {
     SCOPED_TRACE(c.r);
-    resetLaunchValues();
     TestWorld w(kPaso);
     Nivel n = nivel(w);
     auto enMarcha = [&] {
@@ -426,7 +414,6 @@ TEST_F(PowerUpsTest, PauseHoldsEveryTimedOutcome) {
 TEST_F(PowerUpsTest, GemBurstBesideAWallAndAmongObjectsFindsFreePointsNearThePlayer) {
   for (uint64_t seed : {1u, 2u, 3u, 4u}) {
     SCOPED_TRACE(seed);
-    resetLaunchValues();
     TestWorld w(kPaso, seed);
     Nivel n = nivel(w, Vec3(0.0f, 0.0f, 0.0f));
     w.build([&](rp::Engine& e) {
@@ -608,7 +595,7 @@ TEST_F(PowerUpsTest, GemDroppedIntoTheWaterCountsOnceAndTheCounterPops) {
   EXPECT_EQ(n.hud->textGemas->text(), "42");
   rp::Animator* anim = n.hud->anim.get();
   EXPECT_TRUE(anim->getBool("salir"));
-  std::vector<rp::PlayRecord> s = sonidos(25);
+  std::vector<rp::PlayRecord> s = support::plays(25);
   ASSERT_EQ(s.size(), 1u);
   EXPECT_EQ(s[0].volume, 0.6f);
   EXPECT_EQ(s[0].spatialBlend, 1.0f);
