@@ -604,9 +604,14 @@ TEST_F(PowerUpsTest, GemDroppedIntoTheWaterCountsOnceAndTheCounterPops) {
   ASSERT_EQ(fx.size(), 1u);
   EXPECT_LT(rp::distance(fx[0]->position(), s[0].position), 1e-5f);
   EXPECT_LT(rp::distance(fx[0]->position(), donde), 0.3f);
-  // The counter's pop lowers "salir" again at its end, ready for the next gem.
+  // The gem icon swells and settles; the pop lowers "salir" again at its end, ready for the next gem.
+  Object* icono = w.engine().find("HUD/Cabecera/Gemas/Icono");
+  ASSERT_NE(icono, nullptr);
+  w.step(10);
+  EXPECT_GT(icono->localScale().x, 1.2f);
   w.step(kPorSegundo);
   EXPECT_FALSE(anim->getBool("salir"));
+  EXPECT_EQ(icono->localScale().x, 1.0f);
   EXPECT_EQ(Info::inst->gemas, 42);
 }
 
