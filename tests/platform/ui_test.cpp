@@ -9,6 +9,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/Text.h"
@@ -219,6 +220,28 @@ TEST_F(UiTest, CanvasSortOrderPutsOneCanvasOnTop) {
   EXPECT_EQ(hitNames(centre), (std::vector<std::string>{"high", "low"}));
   oc->sortOrder = -1;
   EXPECT_EQ(hitNames(centre), (std::vector<std::string>{"low", "high"}));
+}
+
+// A canvas's raycaster finds its own canvas's graphics only, top-most first, and nothing while off.
+TEST_F(UiTest, GraphicRaycasterSeesOnlyItsCanvas) {
+  Object* low = image(canvas, at(Vec2(0.5f), Vec2(0.0f), Vec2(100.0f)), "low");
+  image(low, at(Vec2(0.5f), Vec2(0.0f), Vec2(50.0f)), "child");
+  auto* ray = canvas->addComponent<GraphicRaycaster>();
+  Object* other = world.engine().create("Overlay");
+  other->addComponent<Canvas>();
+  image(other, at(Vec2(0.5f), Vec2(0.0f), Vec2(100.0f)), "high");
+  auto* es = world.engine().create("EventSystem")->addComponent<EventSystem>();
+  PointerEventData data(es);
+  data.position = Vec2(540.0f, 960.0f);
+  std::vector<UiHit> hits;
+  ray->Raycast(data, hits);
+  std::vector<std::string> names;
+  for (auto& h : hits) names.push_back(h.object->name());
+  EXPECT_EQ(names, (std::vector<std::string>{"child", "low"}));
+  ray->setEnabled(false);
+  hits.clear();
+  ray->Raycast(data, hits);
+  EXPECT_TRUE(hits.empty());
 }
 
 TEST_F(UiTest, HitsReportLayersForMasking) {
