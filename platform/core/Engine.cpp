@@ -449,6 +449,7 @@ void Engine::deleteSubtree(Object* o) {
   std::erase_if(objects_, isDead);
   std::erase_if(templates_, isDead);
   std::erase_if(components_, isDead);
+  if (!moved_.empty()) std::erase_if(moved_, isDead);
   for (auto& c : pendingFirst_)
     if (c && isDead(c)) c = nullptr;
   // Children before parents; the components go with their object.
@@ -458,6 +459,11 @@ void Engine::deleteSubtree(Object* o) {
     x->components_.clear();
     delete x;
   }
+}
+
+void Engine::clearMoved() {
+  for (Object* o : moved_) o->listedMoved_ = false;
+  moved_.clear();
 }
 
 void Engine::compact() {

@@ -37,6 +37,8 @@ struct EngineConfig {
 };
 
 class Engine {
+  friend class Object;
+
  public:
   using SceneBuilder = std::function<void(Engine&)>;
 
@@ -131,6 +133,10 @@ class Engine {
   void setProfiling(bool on) { profiling_ = on; }
   const Profile& profile() const { return profile_; }
 
+  // Watched objects (Object::watchMoves) moved since the last clearMoved, each once.
+  const std::vector<Object*>& movedObjects() const { return moved_; }
+  void clearMoved();
+
   // Internal, used by objects, components and routines.
   void componentAttached(Component* c);
   void objectActivated(Object* o);
@@ -163,6 +169,7 @@ class Engine {
   std::vector<Component*> components_;         // creation order
   std::vector<Component*> pendingFirst_;
   std::vector<Object*> destroyQueue_;
+  std::vector<Object*> moved_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<std::shared_ptr<RoutineState>> routineScratch_;
   bool buildMode_ = false;

@@ -36,6 +36,20 @@ Object::Object(Engine& e, int id, std::string name) : engine_(&e), id_(id), name
 
 Object::~Object() = default;
 
+void Object::listMoved() {
+  if (template_) return;
+  listedMoved_ = true;
+  engine_->moved_.push_back(this);
+}
+
+void Object::setWorldPose(Vec3 p, Quat q, bool quiet) {
+  bool watched = watched_;
+  if (quiet) watched_ = false;
+  setPosition(p);
+  setRotation(q);
+  watched_ = watched;
+}
+
 void Object::setLayer(int l) {
   layer_ = std::clamp(l, 0, 31);
   touch();

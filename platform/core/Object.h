@@ -137,6 +137,14 @@ class Object final : public Tracked {
   Vec3 inverseTransformPoint(Vec3 p) const { return Vec3(worldToLocal() * Vec4(p, 1.0f)); }
   // Bumped on every change of this object's own transform (not its parents').
   uint64_t transformVersion() const { return transformVersion_; }
+  // For a system that must hear of moves (physics): from now on the first change of this object's
+  // transform, parent or layer puts it on the engine's list of moved objects, until that list is
+  // cleared. Saves polling every object every step.
+  void watchMoves() { watched_ = true; }
+  bool watchesMoves() const { return watched_; }
+  // Sets the world position and rotation; `quiet` keeps it off the list of moved objects (the
+  // watcher itself setting it: physics writing a body back).
+  void setWorldPose(Vec3 p, Quat q, bool quiet);
 
   // Components.
   template <class T, class... A>
@@ -185,7 +193,11 @@ class Object final : public Tracked {
   friend class Component;
   Object(Engine& e, int id, std::string name);
   void attach(std::unique_ptr<Component> c);
-  void touch() { ++transformVersion_; }
+  void touch() {
+    ++transformVersion_;
+    if (watched_ && !listedMoved_) listMoved();
+  }
+  void listMoved();
   void refreshActiveInHierarchy();
 
   Engine* engine_;
@@ -206,6 +218,8 @@ class Object final : public Tracked {
   Quat localRot_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   uint64_t transformVersion_ = 0;
+  bool watched_ = false;
+  bool listedMoved_ = false;
 };
 
 }  // namespace rp
