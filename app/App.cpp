@@ -14,6 +14,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneDump.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"
 #include "tools/lib/Tools.h"
@@ -85,13 +86,15 @@ int run(const Options& o) {
   return 0;
 }
 
-void printProfile(const rp::Engine& e) {
+void printProfile(const rp::Engine& e, const rp::FrameStats* drawn) {
   static const char* names[8] = {"input", "scene load", "first frame", "physics",
                                  "every frame", "routines", "drawing", "end of frame"};
   const auto& p = e.profile();
   double n = p.frames > 0 ? static_cast<double>(p.frames) : 1.0;
   std::fprintf(stderr, "frame steps over %lld frames (ms per frame):\n", static_cast<long long>(p.frames));
   for (int i = 0; i < 8; ++i) std::fprintf(stderr, "  %-13s %8.3f\n", names[i], 1000.0 * p.steps[i] / n);
+  std::fprintf(stderr, "drawn: calls %d triangles %lld\n", drawn ? drawn->drawCalls : 0,
+               static_cast<long long>(drawn ? drawn->triangles : 0));
 }
 
 }  // namespace app

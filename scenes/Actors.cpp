@@ -266,6 +266,9 @@ struct Tipo {
   enum { Caja, Esfera } forma;
   Vec3 medida;  // box size, or the sphere's radius in x
   std::vector<rp::MeshPart> partes;
+  // Seen from afar: a box's details that still show, as flat marks on the body (none: the parts on
+  // coarse curves).
+  std::vector<rp::MeshPart> lejos = {};
 };
 
 std::vector<Tipo> tipos() {
@@ -277,7 +280,9 @@ std::vector<Tipo> tipos() {
                 part("box", {0, 0, 0}, {0.64f, 0.08f, 0.64f}, maderaOscura),
                 part("box", {0, 0.21f, 0}, {0.64f, 0.08f, 0.64f}, maderaOscura),
                 part("box", {0, -0.21f, 0}, {0.64f, 0.08f, 0.64f}, maderaOscura),
-                part("box", {0, 0, 0}, {0.08f, 0.52f, 0.66f}, maderaOscura, {0, 45.0f, 0})}});
+                part("box", {0, 0, 0}, {0.08f, 0.52f, 0.66f}, maderaOscura, {0, 45.0f, 0})},
+               {part("box", {0, 0, 0}, {0.62f, 0.5f, 0.62f}, madera),
+                part("plane", {0, 0.251f, 0}, {0.62f, 1.0f, 0.08f}, maderaOscura, {0, 45.0f, 0})}});
   // 1: barrel, standing, with iron hoops.
   t.push_back({"barril", 1.1f, 0.5f, Tipo::Caja, {0.56f, 0.58f, 0.56f},
                {part("cylinder", {0, 0, 0}, {0.56f, 0.58f, 0.56f}, rgb(0.62f, 0.36f, 0.20f)),
@@ -319,7 +324,9 @@ std::vector<Tipo> tipos() {
                {part("box", {0, 0, 0}, {0.66f, 0.46f, 0.5f}, rgb(0.80f, 0.64f, 0.42f)),
                 part("box", {0, 0.232f, 0}, {0.14f, 0.01f, 0.51f}, rgb(0.60f, 0.45f, 0.25f)),
                 part("box", {0, 0, 0.252f}, {0.14f, 0.47f, 0.01f}, rgb(0.60f, 0.45f, 0.25f)),
-                part("box", {0.12f, 0.08f, -0.252f}, {0.26f, 0.14f, 0.01f}, rgb(1.0f, 1.0f, 1.0f))}});
+                part("box", {0.12f, 0.08f, -0.252f}, {0.26f, 0.14f, 0.01f}, rgb(1.0f, 1.0f, 1.0f))},
+               {part("box", {0, 0, 0}, {0.66f, 0.46f, 0.5f}, rgb(0.80f, 0.64f, 0.42f)),
+                part("plane", {0, 0.231f, 0}, {0.14f, 1.0f, 0.5f}, rgb(0.60f, 0.45f, 0.25f))}});
   // 7: watermelon, striped.
   t.push_back({"sandia", 1.0f, 0.5f, Tipo::Esfera, {0.3f, 0, 0},
                {part("sphere", {0, 0, 0}, {0.56f, 0.62f, 0.56f}, rgb(0.20f, 0.55f, 0.20f)),
@@ -337,7 +344,9 @@ std::vector<Tipo> tipos() {
                 part("box", {0, 0.29f, 0}, {0.26f, 0.06f, 0.06f}, kNegro),
                 part("box", {0.33f, 0.0f, 0}, {0.08f, 0.52f, 0.36f}, rgb(0.35f, 0.15f, 0.38f)),
                 part("box", {-0.33f, 0.0f, 0}, {0.08f, 0.52f, 0.36f}, rgb(0.35f, 0.15f, 0.38f)),
-                part("box", {0.12f, 0.05f, 0.175f}, {0.2f, 0.14f, 0.01f}, rgb(1.0f, 0.9f, 0.3f))}});
+                part("box", {0.12f, 0.05f, 0.175f}, {0.2f, 0.14f, 0.01f}, rgb(1.0f, 0.9f, 0.3f))},
+               {part("box", {0, 0, 0}, {0.72f, 0.5f, 0.34f}, rgb(0.55f, 0.25f, 0.60f)),
+                part("plane", {0, 0.251f, 0}, {0.26f, 1.0f, 0.06f}, kNegro)}});
   return t;
 }
 
@@ -345,7 +354,7 @@ void plantillaObjeto(Object& root, int k) {
   static const std::vector<Tipo> todos = tipos();
   const Tipo& t = todos[static_cast<size_t>(k)];
   std::string nombre = std::string("objeto/") + t.nombre;
-  if (!rp::meshes().contains(nombre)) rp::meshes().addCompound(nombre, t.partes);
+  if (!rp::meshes().contains(nombre)) scenes::mallaConLejos(nombre, t.partes, 24.0f, t.lejos);
   root.setTag("Objeto");
   root.setLayer(kNormalLayer);
   malla(root, nombre);

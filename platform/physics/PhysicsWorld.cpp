@@ -298,6 +298,7 @@ void World::removeCollider(ColliderRec* r, bool events) {
   }
   detach(r);
   if (r->listed) eraseOne(listedColliders_, r);
+  ++removals_;
   r->c->rec_.p = nullptr;
   byId.erase(r->id);
   swapRemove(colliders, r);  // frees r
@@ -451,7 +452,7 @@ void World::erasePair(uint32_t slot) {
 // A pair that stopped: a trigger's says so.
 void World::endPair(uint32_t slot) {
   PairState& s = pairs[slot];
-  if (s.trigger) events_.push_back({Object::ContactKind::Leave, s.a->id, s.b->id});
+  if (s.trigger) events_.push_back({Object::ContactKind::Leave, s.a->id, s.b->id, s.a, s.b});
   erasePair(slot);
 }
 
@@ -939,7 +940,8 @@ void World::step(float dt) {
     return;
   }
   dispatching_.swap(events_);
-  for (const Event& e : dispatching_) deliver(e.kind, e.a, e.b);
+  uint64_t removals = removals_;
+  for (const Event& e : dispatching_) deliver(e, removals);
   dispatching_.clear();
 }
 
@@ -953,10 +955,10 @@ void World::collectEvents() {
       if (!(trigger ? dist < 0.0f : dist < kTouch)) return;
       addPair(a, b, trigger);
       if (trigger) {
-        events_.push_back({Object::ContactKind::Enter, a->id, b->id});
-        events_.push_back({Object::ContactKind::Stay, a->id, b->id});
+        events_.push_back({Object::ContactKind::Enter, a->id, b->id, a, b});
+        events_.push_back({Object::ContactKind::Stay, a->id, b->id, a, b});
       } else {
-        events_.push_back({Object::ContactKind::Collision, a->id, b->id});
+        events_.push_back({Object::ContactKind::Collision, a->id, b->id, a, b});
       }
       return;
     }
@@ -964,7 +966,7 @@ void World::collectEvents() {
     if (s->stamp == stamp || s->trigger != trigger) return;
     if (trigger && !(dist < 0.0f)) return;
     s->stamp = stamp;
-    if (trigger) events_.push_back({Object::ContactKind::Stay, s->a->id, s->b->id});
+    if (trigger) events_.push_back({Object::ContactKind::Stay, s->a->id, s->b->id, s->a, s->b});
   };
 
   int n = dispatcher.getNumManifolds();
@@ -1010,7 +1012,7 @@ void World::collectEvents() {
     if (!tested(s.a, step) && !tested(s.b, step)) {
       // Neither side was tested: the pair is as it was.
       s.stamp = stamp;
-      events_.push_back({Object::ContactKind::Stay, s.a->id, s.b->id});
+      events_.push_back({Object::ContactKind::Stay, s.a->id, s.b->id, s.a, s.b});
       continue;
     }
     endPair(slot);
@@ -1032,25 +1034,28 @@ void World::collectEvents() {
   sweepAlso_.clear();
 }
 
-void World::deliver(Object::ContactKind kind, uint32_t a, uint32_t b) {
-  // Hooks may switch colliders off: look both sides up again before every call.
-  auto side = [&](uint32_t self, uint32_t other) {
-    ColliderRec* s = find(self);
-    ColliderRec* o = find(other);
+void World::deliver(const Event& e, uint64_t removalsAtCollect) {
+  const Object::ContactKind kind = e.kind;
+  // Hooks may switch colliders off: while none has left, the records stand; after that both sides
+  // are looked up again before every call.
+  auto look = [&](uint32_t id, ColliderRec* r) { return removals_ == removalsAtCollect ? r : find(id); };
+  auto side = [&](uint32_t self, ColliderRec* selfRec, uint32_t other, ColliderRec* otherRec) {
+    ColliderRec* s = look(self, selfRec);
+    ColliderRec* o = look(other, otherRec);
     if (!s || !o) return;
     auto otherObject = [&](ColliderRec* x) -> Object& {
       return kind == Object::ContactKind::Collision && x->owner ? x->owner->rb->object() : x->c->object();
     };
     Object& so = s->c->object();
     so.sendContact(kind, otherObject(o));
-    s = find(self);
-    o = find(other);
+    s = look(self, selfRec);
+    o = look(other, otherRec);
     if (!s || !o || !s->owner) return;
     Object& sb = s->owner->rb->object();
     if (&sb != &so) sb.sendContact(kind, otherObject(o));
   };
-  side(a, b);
-  side(b, a);
+  side(e.a, e.ra, e.b, e.rb);
+  side(e.b, e.rb, e.a, e.ra);
 }
 
 void World::overlapSphere(Vec3 center, float radius, uint32_t mask, std::vector<Collider*>& out, bool firstOnly) {

@@ -181,7 +181,6 @@ struct World {
   void erasePair(uint32_t slot);
   void endPair(uint32_t slot);
   void collectEvents();
-  void deliver(Object::ContactKind kind, uint32_t a, uint32_t b);
   ColliderRec* find(uint32_t id) const {
     auto it = byId.find(id);
     return it == byId.end() ? nullptr : it->second;
@@ -190,7 +189,11 @@ struct World {
   struct Event {
     Object::ContactKind kind;
     uint32_t a, b;
+    ColliderRec* ra = nullptr;  // good while no collider has left since
+    ColliderRec* rb = nullptr;
   };
+  uint64_t removals_ = 0;  // colliders that left the world, ever
+  void deliver(const Event& e, uint64_t removalsAtCollect);
   std::vector<Event> events_;
   std::vector<Event> dispatching_;
   // Looked at in the next sync, in slot order: only what moved, changed or was pushed.
