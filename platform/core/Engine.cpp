@@ -609,7 +609,8 @@ void Engine::frame() {
       size_t n = components_.size();
       for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->firstFrameDone_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->object_->destroyPending_)
+        if (c->firstFrameDone_ && c->enabled_ && c->overrides(kHookPhysicsStep) && c->object_->activeInHierarchy_ &&
+            !c->object_->destroyPending_)
           c->onPhysicsStep();
       }
       for (auto& s : systems_) s->physicsStep(0.02f);
@@ -624,7 +625,8 @@ void Engine::frame() {
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = components_[i];
-      if (c->firstFrameDone_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->object_->destroyPending_)
+      if (c->firstFrameDone_ && c->enabled_ && c->overrides(kHookFrame) && c->object_->activeInHierarchy_ &&
+          !c->object_->destroyPending_)
         c->onFrame();
     }
   }

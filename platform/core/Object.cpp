@@ -185,10 +185,12 @@ void Object::attach(std::unique_ptr<Component> c) {
 
 void Object::sendContact(ContactKind kind, Object& other) {
   if (destroyPending_ && kind != ContactKind::Leave) return;
+  static constexpr Hook bits[] = {kHookContact, kHookStay, kHookLeave, kHookCollision};
+  const Hook bit = bits[static_cast<int>(kind)];
   // Index loop: a hook may add components.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
-    if (!c->created_) continue;
+    if (!c->created_ || !c->overrides(bit)) continue;
     switch (kind) {
       case ContactKind::Enter: c->onContact(other); break;
       case ContactKind::Stay: c->onStay(other); break;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Fields.h"
@@ -15,11 +16,34 @@ namespace rp {
 class Object;
 class Engine;
 
-// Declares the clone and the type name of a component class. Put it first in the class body.
-#define RP_COMPONENT(T)                                                                         \
- public:                                                                                        \
-  std::unique_ptr<rp::Component> clone() const override { return std::make_unique<T>(*this); } \
-  const char* typeName() const override { return #T; }
+// The hooks of a component class that the engine calls only where a class overrides them.
+enum Hook : uint32_t {
+  kHookFrame = 1u << 0,
+  kHookPhysicsStep = 1u << 1,
+  kHookContact = 1u << 2,
+  kHookStay = 1u << 3,
+  kHookLeave = 1u << 4,
+  kHookCollision = 1u << 5,
+  kAllHooks = (1u << 6) - 1,
+};
+
+// A hook of T declared by T or a base below Component: overridden.
+#define RP_HOOK_BIT(T, name, bit, ...) \
+  (std::is_same_v<decltype(&T::name), void (rp::Component::*)(__VA_ARGS__)> ? 0u : (bit))
+
+// Declares the clone, the type name and the overridden hooks of a component class. Put it first
+// in the class body.
+#define RP_COMPONENT(T)                                                                                  \
+ public:                                                                                                 \
+  std::unique_ptr<rp::Component> clone() const override { return std::make_unique<T>(*this); }          \
+  const char* typeName() const override { return #T; }                                                   \
+  uint32_t hooks() const override {                                                                      \
+    return RP_HOOK_BIT(T, onFrame, rp::kHookFrame) | RP_HOOK_BIT(T, onPhysicsStep, rp::kHookPhysicsStep) | \
+           RP_HOOK_BIT(T, onContact, rp::kHookContact, rp::Object&) |                                    \
+           RP_HOOK_BIT(T, onStay, rp::kHookStay, rp::Object&) |                                          \
+           RP_HOOK_BIT(T, onLeave, rp::kHookLeave, rp::Object&) |                                        \
+           RP_HOOK_BIT(T, onCollision, rp::kHookCollision, rp::Object&);                                 \
+  }
 
 class Component : public Tracked {
  public:
@@ -31,6 +55,12 @@ class Component : public Tracked {
 
   virtual std::unique_ptr<Component> clone() const = 0;
   virtual const char* typeName() const = 0;
+  // The Hook bits this class overrides (RP_COMPONENT fills it in); all of them by default.
+  virtual uint32_t hooks() const { return kAllHooks; }
+  bool overrides(Hook h) const {
+    if (hooks_ == kUnknownHooks) hooks_ = hooks();
+    return (hooks_ & h) != 0;
+  }
 
   // Hooks the engine calls.
   virtual void onCreate() {}
@@ -67,6 +97,8 @@ class Component : public Tracked {
  private:
   friend class Object;
   friend class Engine;
+  static constexpr uint32_t kUnknownHooks = ~0u;
+  mutable uint32_t hooks_ = kUnknownHooks;
   Object* object_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
