@@ -157,7 +157,12 @@ struct RawField {
   Lanes lanes;
   bool idle = true;
 
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+
   explicit RawField(const Layout& l) : layout(l) {
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world.setForceUpdateAllAabbs(false);
     world.getSolverInfo().m_numIterations = 6;

@@ -195,6 +195,11 @@ bool World::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseP
 
 World::World(PhysicsSystem& s)
     : sys(s), dispatcher(&config), dyn(&dispatcher, &broadphase, &solver, &config) {
+  // Spheres on boxes (balls and fruit on the floor) by the exact test rather than the general
+  // convex one, which costs a level of watermelons a third of its time.
+  boxSphere.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
   filter.w = this;
   dyn.getPairCache()->setOverlapFilterCallback(&filter);
   dyn.setGravity(btVector3(0.0f, -9.81f, 0.0f));

@@ -1,6 +1,7 @@
 #pragma once
 // The bookkeeping between the physics components and Bullet. Only the physics sources include it.
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -138,6 +139,7 @@ struct World {
   };
   PhysicsSystem& sys;
   btDefaultCollisionConfiguration config;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
