@@ -520,3 +520,46 @@ TEST_F(PhysicsTest, SceneChangeDropsContactsSilently) {
 }
 
 }  // namespace
+
+// Balls settle on boxes, flat or tilted, at their radius from the face, and touch triggers.
+TEST_F(PhysicsTest, SpheresRestOnBoxesAndMeetTriggers) {
+  struct Case {
+    float tilt;  // degrees about z of the slab under the ball
+    float radius;
+  } cases[] = {{0.0f, 0.5f}, {0.0f, 0.2f}, {20.0f, 0.3f}};
+  struct Ball {
+    Object* o;
+    Case c;
+    Vec3 slab;
+  };
+  std::vector<Ball> balls;
+  float x = 0.0f;
+  for (const Case& c : cases) {
+    Object* slab = e().create("Slab");
+    slab->setPosition(Vec3(x, -0.5f, 0.0f));
+    slab->setEulerAngles(Vec3(0.0f, 0.0f, c.tilt));
+    slab->addComponent<BoxCollider>(Vec3(8.0f, 1.0f, 4.0f));
+    Object* b = body("Ball", Vec3(x, 1.0f, 0.0f));
+    b->addComponent<SphereCollider>(c.radius);
+    balls.push_back({b, c, slab->position()});
+    x += 20.0f;
+  }
+  Object* zone = e().create("Zone");
+  zone->setPosition(Vec3(0.0f, 0.5f, 0.0f));
+  zone->addComponent<BoxCollider>(Vec3(2.0f, 1.0f, 2.0f))->setTrigger(true);
+  auto* log = zone->addComponent<ContactLog>();
+  w.step(60);
+  for (const Ball& b : balls) {
+    float t = b.c.tilt * kDeg2Rad;
+    Vec3 n(-std::sin(t), std::cos(t), 0.0f);  // the slab's top face normal
+    float above = glm::dot(b.o->position() - (b.slab + n * 0.5f), n);
+    EXPECT_NEAR(above, b.c.radius, 0.02f) << "tilt " << b.c.tilt << " radius " << b.c.radius;
+    // A flat slab holds the ball still; a tilted one rolls it down towards -x.
+    if (b.c.tilt == 0.0f)
+      EXPECT_NEAR(b.o->position().x, b.slab.x, 1e-3f);
+    else
+      EXPECT_LT(b.o->position().x, b.slab.x - 0.5f);
+  }
+  EXPECT_EQ(log->enters, 1);  // the first ball, resting inside the zone
+  EXPECT_EQ(log->leaves, 0);
+}
