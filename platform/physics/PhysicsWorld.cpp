@@ -920,15 +920,6 @@ void World::writeBack(BodyRec* b, float dt) {
 void World::step(float dt) {
   sync(dt);
   ++dyn.step;
-  // Bullet keeps old contact points and only slides them along, which would hold a pair inside a
-  // trigger long after it has left: trigger pairs that are tested this step start from nothing.
-  for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    if (m->getNumContacts() == 0 || !(m->getBody0()->isActive() || m->getBody1()->isActive())) continue;
-    const ProxyInfo* p0 = infoOf(m->getBody0());
-    const ProxyInfo* p1 = infoOf(m->getBody1());
-    if (p0 && p1 && (p0->trigger || p1->trigger)) m->clearManifold();
-  }
   // Bullet tests a pair only when one side is awake (noted as the step begins); what it does not
   // test stays as it was.
   dyn.stepSimulation(dt, 0, dt);
@@ -983,8 +974,19 @@ void World::collectEvents() {
     const btCollisionObject* o1 = m->getBody1();
     const ProxyInfo* p0 = infoOf(o0);
     const ProxyInfo* p1 = infoOf(o1);
-    if (!p0 || !p1 || !(testedNow(o0, p0, step) || testedNow(o1, p1, step))) continue;
+    if (!p0 || !p1) continue;
     bool trigger = p0->trigger || p1->trigger;
+    // Bullet keeps old contact points and only slides them along, which would hold a pair inside
+    // a trigger long after it has left: a trigger pair starts from nothing each step it is tested.
+    // (Points it is not tested with go unread; a pair meets no trigger points of older steps.)
+    struct Clear {
+      btPersistentManifold* m;
+      bool on;
+      ~Clear() {
+        if (on) m->clearManifold();
+      }
+    } clear{m, trigger};
+    if (!(testedNow(o0, p0, step) || testedNow(o1, p1, step))) continue;
     bool c0 = !p0->single && p0->body && p0->body->compound;
     bool c1 = !p1->single && p1->body && p1->body->compound;
     const btManifoldPoint& first = m->getContactPoint(0);
