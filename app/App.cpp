@@ -13,7 +13,9 @@
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/audio/Clips.h"
 #include "platform/core/SceneDump.h"
+#include "platform/ui/UiAtlas.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"
@@ -27,7 +29,11 @@ void setUpDataFolder(const std::string& dir) {
   if (!dir.empty()) rp::setDataFolder(dir);
   rp::Store::setLogSink([](const std::string& line) { rp::log(line); });
   std::string err;
-  if (rp::ensureDataFolder(&err)) rp::Log::setFile(rp::dataFolder() + "/riverpush.log");
+  if (rp::ensureDataFolder(&err)) {
+    rp::Log::setFile(rp::dataFolder() + "/riverpush.log");
+    // The sound clips are made once and kept beside the settings.
+    rp::ClipLibrary::useCache(rp::dataFolder() + "/clips.cache");
+  }
 }
 
 }  // namespace
@@ -71,6 +77,8 @@ int run(const Options& o) {
   }
 
   bool windowed = !o.headless;
+  // Sprites (and, for a window, the glyphs) are made while the window opens and the scene builds.
+  rp::UiAtlas::get().prepare(windowed);
   if (windowed) return runWindowed(o, seed);
   // Nothing is heard headless: skip the search for a sound device.
   setenv("ALSOFT_DRIVERS", "null", 0);

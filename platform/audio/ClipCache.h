@@ -1,0 +1,18 @@
+#pragma once
+// Synthesised clips kept in a file, so that a start does not make them again. The file is trusted
+// only when it is whole, checks out and was written for the same key (the program and its table);
+// anything else is ignored and written afresh.
+#include <string>
+#include <vector>
+
+#include "platform/audio/Clips.h"
+
+namespace rp {
+
+// The clips (and their names, rates and loop flags) read back for `key`, or false.
+bool loadClips(const std::string& path, const std::string& key, std::vector<Clip>& out);
+// Writes them through a temporary file renamed into place; false (and nothing half-written) if
+// the folder cannot be written.
+bool saveClips(const std::string& path, const std::string& key, const std::vector<Clip>& clips);
+
+}  // namespace rp
