@@ -214,7 +214,9 @@ struct RawField {
     o->setWorldTransform(btTransform(btQuaternion::getIdentity(), detail::bt(p)));
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                          (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-    world.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Statics never pair with statics, as the layer's pair filter has it.
+    world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     o->forceActivationState(ISLAND_SLEEPING);
     objects.push_back(std::move(o));
   }
@@ -227,8 +229,13 @@ struct RawField {
     player->activate(true);
     world.stepSimulation(kDt, 0, kDt);
     // The same damping rule as the layer's: angular 0.05 per second on the loose objects.
+    // (Divided per component, as the layer does; Bullet's own divide multiplies by the reciprocal.)
+    const float d = 1.0f + kDt * 0.05f;
     for (btRigidBody* b : bodies)
-      if (b->isActive() && b != player) b->setAngularVelocity(b->getAngularVelocity() / (1.0f + kDt * 0.05f));
+      if (b->isActive() && b != player) {
+        const btVector3& w = b->getAngularVelocity();
+        b->setAngularVelocity(btVector3(w.x() / d, w.y() / d, w.z() / d));
+      }
   }
   int awake() const {
     int n = 0;
