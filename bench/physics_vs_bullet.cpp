@@ -5,18 +5,22 @@
 // margins, masses, friction, solver settings, sleeping rule, island rule, damping and adding order.
 // Both run in this one process, block after block, so that the machine's load falls on both alike.
 //
-// Counters: layer_us and raw_us, the median time of one 0.02 s step; raw_ratio = layer_us / raw_us
+// Counters: layer_us and raw_us, the median time of one 0.02 s step (the thread's CPU time, which
+// other programs on the machine disturb less than the clock on the wall); raw_ratio = layer_us / raw_us
 // (goals: at most 1.08 pushing, 1.3 at rest); us_per_body, the layer's step over the body count (the
 // growth curve: it should stay level from 500 to 6,000 bodies); awake and raw_awake, the bodies
-// awake at the end on each side (equal when both simulated the same thing).
+// awake at the end on each side (equal when both simulated the same thing); allocs_per_step, the
+// layer's allocations per step while measured.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
+#include "AllocCount.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -244,11 +248,24 @@ struct RawField {
   }
 };
 
+long g_layerAllocs = 0, g_layerSteps = 0;
+
 template <class F>
 double timeSteps(F& f, int steps) {
-  auto t0 = std::chrono::steady_clock::now();
+  long before = bench::allocations();
+  auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+  };
+  double t0 = cpu();
   for (int i = 0; i < steps; ++i) f.step();
-  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / steps;
+  double us = (cpu() - t0) / steps;
+  if constexpr (std::is_same_v<F, LayerField>) {
+    g_layerAllocs += bench::allocations() - before;
+    g_layerSteps += steps;
+  }
+  return us;
 }
 
 double median(std::vector<double> v) {
@@ -265,6 +282,8 @@ void report(benchmark::State& state, const Layout& l, const std::vector<double>&
   state.counters["us_per_body"] = a / l.count;
   state.counters["awake"] = awake;
   state.counters["raw_awake"] = rawAwake;
+  state.counters["allocs_per_step"] = g_layerSteps ? static_cast<double>(g_layerAllocs) / g_layerSteps : 0.0;
+  g_layerAllocs = g_layerSteps = 0;
 }
 
 // The player ploughs through a fresh field: 600 steps (12 s) from the settled field, on each side.

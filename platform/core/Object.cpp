@@ -45,8 +45,18 @@ void Object::listMoved() {
 void Object::setWorldPose(Vec3 p, Quat q, bool quiet) {
   bool watched = watched_;
   if (quiet) watched_ = false;
-  setPosition(p);
-  setRotation(q);
+  // Under parents that do not move, scale or turn (a folder of objects), world is local.
+  bool plain = true;
+  for (const Object* a = parent_; a && plain; a = a->parent_)
+    plain = a->localPos_ == Vec3(0.0f) && a->localRot_ == Quat(1.0f, 0.0f, 0.0f, 0.0f) && a->localScale_ == Vec3(1.0f);
+  if (plain) {
+    localPos_ = p;
+    localRot_ = glm::normalize(q);
+    touch();
+  } else {
+    setPosition(p);
+    setRotation(q);
+  }
   watched_ = watched;
 }
 

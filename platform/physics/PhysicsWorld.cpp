@@ -110,8 +110,10 @@ ProxyInfo* infoOf(const btCollisionObject* o) { return o ? static_cast<ProxyInfo
 
 // Bullet tested the object this step: a body awake as the step began, or an own object that is
 // awake (own objects change state only through the layer, before the step).
-bool testedNow(const btCollisionObject* o, const ProxyInfo* p, uint32_t step) {
-  return p->single ? o->isActive() : p->body && p->body->proxy.testedStep == step;
+// (A body's step is also kept on its Bullet object, so that this reads no record of the layer.)
+bool testedNow(const btCollisionObject* o, uint32_t step) {
+  if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY) return o->getUserIndex2() == static_cast<int>(step);
+  return o->isActive();
 }
 
 // A collider outside Bullet ends its pairs.
@@ -181,6 +183,7 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
     if (!body->isActive()) continue;
     if (auto* p = static_cast<ProxyInfo*>(body->getUserPointer()); p && p->body) {
       p->testedStep = step;
+      body->setUserIndex2(static_cast<int>(step));
       tested.push_back(p->body);
     }
     if (!body->isStaticOrKinematicObject()) body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
@@ -282,6 +285,7 @@ void World::addCollider(Collider* c) {
   rec->c = c;
   rec->id = nextId++;
   rec->slot = colliders.size();
+  rec->pairs.reserve(4);  // room for the pairs of a crowded field without allocating as they come
   c->rec_.p = rec.get();
   engine = &c->object().engine();
   byId[rec->id] = rec.get();
@@ -972,13 +976,15 @@ void World::collectEvents() {
     if (np == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    // Untested pairs are as they were (and a trigger's hold no points: see below).
+    if (!testedNow(o0, step) && !testedNow(o1, step)) continue;
     const ProxyInfo* p0 = infoOf(o0);
     const ProxyInfo* p1 = infoOf(o1);
     if (!p0 || !p1) continue;
     bool trigger = p0->trigger || p1->trigger;
     // Bullet keeps old contact points and only slides them along, which would hold a pair inside
-    // a trigger long after it has left: a trigger pair starts from nothing each step it is tested.
-    // (Points it is not tested with go unread; a pair meets no trigger points of older steps.)
+    // a trigger long after it has left: a trigger pair's points are dropped once read, so that it
+    // starts from nothing at each step it is tested.
     struct Clear {
       btPersistentManifold* m;
       bool on;
@@ -986,7 +992,6 @@ void World::collectEvents() {
         if (on) m->clearManifold();
       }
     } clear{m, trigger};
-    if (!(testedNow(o0, p0, step) || testedNow(o1, p1, step))) continue;
     bool c0 = !p0->single && p0->body && p0->body->compound;
     bool c1 = !p1->single && p1->body && p1->body->compound;
     const btManifoldPoint& first = m->getContactPoint(0);
