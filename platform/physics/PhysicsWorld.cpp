@@ -162,6 +162,7 @@ void ContactIslands::updateActivationState(btCollisionWorld* world, btDispatcher
     const btCollisionObject* b = m->getBody1();
     if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands())
       getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+    if (reader) reader->read(m);
   }
 }
 
@@ -204,6 +205,8 @@ World::World(PhysicsSystem& s)
   dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
   filter.w = this;
+  contactReader_.w = this;
+  static_cast<ContactIslands*>(dyn.getSimulationIslandManager())->reader = &contactReader_;
   dyn.getPairCache()->setOverlapFilterCallback(&filter);
   dyn.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Sleeping bodies keep their boxes; moved ones are refreshed by hand.
@@ -926,6 +929,8 @@ void World::step(float dt) {
   ++dyn.step;
   // Bullet tests a pair only when one side is awake (noted as the step begins); what it does not
   // test stays as it was.
+  ++stamp;
+  events_.clear();
   dyn.stepSimulation(dt, 0, dt);
   btAlignedObjectArray<btRigidBody*>& moving = dyn.getNonStaticRigidBodies();
   for (int i = 0; i < moving.size(); ++i) {
@@ -933,7 +938,7 @@ void World::step(float dt) {
     if (!body->isActive() || body->isKinematicObject()) continue;
     if (auto* p = static_cast<ProxyInfo*>(body->getUserPointer()); p && p->body) writeBack(p->body, dt);
   }
-  collectEvents();
+  sweepPairs();
   dyn.tested.clear();
   if (suppressEvents) {
     events_.clear();
@@ -945,9 +950,8 @@ void World::step(float dt) {
   dispatching_.clear();
 }
 
-void World::collectEvents() {
-  ++stamp;
-  events_.clear();
+// A manifold with points, as Bullet made them this step: its pair is noted, begun or carried on.
+void World::readManifold(btPersistentManifold* m) {
   const uint32_t step = dyn.step;
   auto note = [&](ColliderRec* a, ColliderRec* b, bool trigger, float dist) {
     PairState* s = findPair(a, b);
@@ -969,53 +973,53 @@ void World::collectEvents() {
     if (trigger) events_.push_back({Object::ContactKind::Stay, s->a->id, s->b->id, s->a, s->b});
   };
 
-  int n = dispatcher.getNumManifolds();
-  for (int i = 0; i < n; ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    int np = m->getNumContacts();
-    if (np == 0) continue;
-    const btCollisionObject* o0 = m->getBody0();
-    const btCollisionObject* o1 = m->getBody1();
-    // Untested pairs are as they were (and a trigger's hold no points: see below).
-    if (!testedNow(o0, step) && !testedNow(o1, step)) continue;
-    const ProxyInfo* p0 = infoOf(o0);
-    const ProxyInfo* p1 = infoOf(o1);
-    if (!p0 || !p1) continue;
-    bool trigger = p0->trigger || p1->trigger;
-    // Bullet keeps old contact points and only slides them along, which would hold a pair inside
-    // a trigger long after it has left: a trigger pair's points are dropped once read, so that it
-    // starts from nothing at each step it is tested.
-    struct Clear {
-      btPersistentManifold* m;
-      bool on;
-      ~Clear() {
-        if (on) m->clearManifold();
-      }
-    } clear{m, trigger};
-    bool c0 = !p0->single && p0->body && p0->body->compound;
-    bool c1 = !p1->single && p1->body && p1->body->compound;
-    const btManifoldPoint& first = m->getContactPoint(0);
-    float minDist = first.getDistance();
-    bool uniform = true;
-    for (int j = 1; j < np; ++j) {
-      const btManifoldPoint& pt = m->getContactPoint(j);
-      minDist = std::min(minDist, pt.getDistance());
-      if ((c0 && pt.m_index0 != first.m_index0) || (c1 && pt.m_index1 != first.m_index1)) uniform = false;
+  int np = m->getNumContacts();
+  if (np == 0) return;
+  const btCollisionObject* o0 = m->getBody0();
+  const btCollisionObject* o1 = m->getBody1();
+  // Untested pairs are as they were (and a trigger's hold no points: see below).
+  if (!testedNow(o0, step) && !testedNow(o1, step)) return;
+  const ProxyInfo* p0 = infoOf(o0);
+  const ProxyInfo* p1 = infoOf(o1);
+  if (!p0 || !p1) return;
+  bool trigger = p0->trigger || p1->trigger;
+  // Bullet keeps old contact points and only slides them along, which would hold a pair inside
+  // a trigger long after it has left: a trigger pair's points are dropped once read, so that it
+  // starts from nothing at each step it is tested.
+  struct Clear {
+    btPersistentManifold* m;
+    bool on;
+    ~Clear() {
+      if (on) m->clearManifold();
     }
-    if (uniform) {
-      ColliderRec* a = colliderOf(p0, first.m_index0);
-      ColliderRec* b = colliderOf(p1, first.m_index1);
-      if (a && b) note(a, b, trigger, minDist);
-      continue;
-    }
-    for (int j = 0; j < np; ++j) {
-      const btManifoldPoint& pt = m->getContactPoint(j);
-      ColliderRec* a = colliderOf(p0, pt.m_index0);
-      ColliderRec* b = colliderOf(p1, pt.m_index1);
-      if (a && b) note(a, b, trigger, pt.getDistance());
-    }
+  } clear{m, trigger};
+  bool c0 = !p0->single && p0->body && p0->body->compound;
+  bool c1 = !p1->single && p1->body && p1->body->compound;
+  const btManifoldPoint& first = m->getContactPoint(0);
+  float minDist = first.getDistance();
+  bool uniform = true;
+  for (int j = 1; j < np; ++j) {
+    const btManifoldPoint& pt = m->getContactPoint(j);
+    minDist = std::min(minDist, pt.getDistance());
+    if ((c0 && pt.m_index0 != first.m_index0) || (c1 && pt.m_index1 != first.m_index1)) uniform = false;
   }
+  if (uniform) {
+    ColliderRec* a = colliderOf(p0, first.m_index0);
+    ColliderRec* b = colliderOf(p1, first.m_index1);
+    if (a && b) note(a, b, trigger, minDist);
+    return;
+  }
+  for (int j = 0; j < np; ++j) {
+    const btManifoldPoint& pt = m->getContactPoint(j);
+    ColliderRec* a = colliderOf(p0, pt.m_index0);
+    ColliderRec* b = colliderOf(p1, pt.m_index1);
+    if (a && b) note(a, b, trigger, pt.getDistance());
+  }
+}
 
+// After the step: pairs not seen in it end where a side was tested.
+void World::sweepPairs() {
+  const uint32_t step = dyn.step;
   // The sweep. Trigger pairs all: each overlapping one stays every step.
   for (size_t i = triggerPairs.size(); i-- > 0;) {
     uint32_t slot = triggerPairs[i];

@@ -93,6 +93,13 @@ struct PairState {
 // crowded field awake. These join only pairs that touch.
 class ContactIslands final : public btSimulationIslandManager {
  public:
+  // Handed every manifold with points as the islands are made, once per step after the contacts
+  // are found: whoever reads the contacts need not walk the manifolds again.
+  struct Reader {
+    virtual ~Reader() = default;
+    virtual void read(btPersistentManifold* m) = 0;
+  };
+  Reader* reader = nullptr;
   void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
 };
 
@@ -182,7 +189,8 @@ struct World {
   void addPair(ColliderRec* a, ColliderRec* b, bool trigger);
   void erasePair(uint32_t slot);
   void endPair(uint32_t slot);
-  void collectEvents();
+  void readManifold(btPersistentManifold* m);
+  void sweepPairs();
   ColliderRec* find(uint32_t id) const {
     auto it = byId.find(id);
     return it == byId.end() ? nullptr : it->second;
@@ -198,6 +206,10 @@ struct World {
   void deliver(const Event& e, uint64_t removalsAtCollect);
   std::vector<Event> events_;
   std::vector<Event> dispatching_;
+  struct ContactReader final : ContactIslands::Reader {
+    World* w = nullptr;
+    void read(btPersistentManifold* m) override { w->readManifold(m); }
+  } contactReader_;
   // Looked at in the next sync, in slot order: only what moved, changed or was pushed.
   std::vector<BodyRec*> listedBodies_;
   std::vector<ColliderRec*> listedColliders_;
