@@ -563,3 +563,58 @@ TEST_F(PhysicsTest, SpheresRestOnBoxesAndMeetTriggers) {
   EXPECT_EQ(log->enters, 1);  // the first ball, resting inside the zone
   EXPECT_EQ(log->leaves, 0);
 }
+
+// Whatever game code moves between steps reaches Bullet, asleep or not: the object itself, a
+// parent above it, or its layer; and nothing else is touched.
+TEST_F(PhysicsTest, MovesByGameCodeReachSleepingBodiesAndStatics) {
+  enum class Move { Body, BodyParent, StaticParent, Layer };
+  for (Move how : {Move::Body, Move::BodyParent, Move::StaticParent, Move::Layer}) {
+    TestWorld world{0.02};
+    Engine& en = world.engine();
+    Object* f = en.create("Floor");
+    f->setPosition(Vec3(0.0f, -0.5f, 0.0f));
+    f->addComponent<BoxCollider>(Vec3(40.0f, 1.0f, 40.0f));
+    Object* folder = en.create("Folder");
+    Object* crate = en.create("Crate", folder);
+    crate->setPosition(Vec3(0.0f, 0.5f, 0.0f));
+    crate->addComponent<Rigidbody>(1.0f);
+    crate->addComponent<BoxCollider>();
+    Object* other = en.create("Other", folder);
+    other->setPosition(Vec3(5.0f, 0.5f, 0.0f));
+    other->addComponent<Rigidbody>(1.0f);
+    other->addComponent<BoxCollider>();
+    Object* post = en.create("Posts");
+    Object* pin = en.create("Pin", post);
+    pin->setPosition(Vec3(-5.0f, 0.5f, 0.0f));
+    pin->addComponent<BoxCollider>(Vec3(0.2f));
+    world.step(150);
+    ASSERT_TRUE(crate->getComponent<Rigidbody>()->isSleeping());
+    Vec3 to(0.0f, 0.5f, 10.0f);
+    auto found = [&](Vec3 at) { return PhysicsSystem::of(en).overlapSphere(at, 0.05f).size(); };
+    switch (how) {
+      case Move::Body: crate->setPosition(to); break;
+      case Move::BodyParent: folder->setPosition(Vec3(0.0f, 0.0f, 10.0f)); break;
+      case Move::StaticParent: post->setPosition(Vec3(5.0f, 0.0f, 10.0f)); break;
+      case Move::Layer: crate->setLayer(7); break;
+    }
+    world.step(1);
+    switch (how) {
+      case Move::Body:
+        EXPECT_EQ(found(to), 1u);
+        EXPECT_EQ(found(Vec3(0.0f, 0.5f, 0.0f)), 0u);
+        EXPECT_NEAR(other->position().z, 0.0f, 1e-4f) << "the other body stays";
+        break;
+      case Move::BodyParent:
+        EXPECT_EQ(found(to), 1u);
+        EXPECT_EQ(found(Vec3(5.0f, 0.5f, 10.0f)), 1u) << "both bodies under the folder went";
+        break;
+      case Move::StaticParent:
+        EXPECT_EQ(found(Vec3(0.0f, 0.5f, 10.0f)), 1u);
+        EXPECT_EQ(found(Vec3(-5.0f, 0.5f, 0.0f)), 0u);
+        break;
+      case Move::Layer:
+        EXPECT_EQ(PhysicsSystem::of(en).overlapSphere(Vec3(0.0f, 0.5f, 0.0f), 0.05f, 1u << 7).size(), 1u);
+        break;
+    }
+  }
+}
