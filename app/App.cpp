@@ -33,6 +33,7 @@ void setUpDataFolder(const std::string& dir) {
     rp::Log::setFile(rp::dataFolder() + "/riverpush.log");
     // The sound clips are made once and kept beside the settings.
     rp::ClipLibrary::useCache(rp::dataFolder() + "/clips.cache");
+    rp::UiAtlas::get().useCache(rp::dataFolder() + "/sprites.cache");
   }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
-// Synthesised clips kept in a file, so that a start does not make them again. The file is trusted
-// only when it is whole, checks out and was written for the same key (the program and its table);
-// anything else is ignored and written afresh.
+// Synthesised clips kept in a file (see KeptFile.h), so that a start does not make them again.
 #include <string>
 #include <vector>
 

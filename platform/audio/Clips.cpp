@@ -1,12 +1,11 @@
 #include "platform/audio/Clips.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <thread>
 
 #include "platform/audio/ClipCache.h"
+#include "platform/core/KeptFile.h"
 #include "platform/core/Log.h"
 
 namespace rp {
@@ -51,10 +50,8 @@ namespace {
 
 // The recipes are code: a cache holds for this very program file and table only.
 std::string cacheKey(const Table& t) {
-  struct stat st {};
-  if (stat("/proc/self/exe", &st) != 0) return {};
-  std::string key = "size " + std::to_string(st.st_size) + " time " + std::to_string(st.st_mtim.tv_sec) + "." +
-                    std::to_string(st.st_mtim.tv_nsec);
+  std::string key = programKey();
+  if (key.empty()) return key;
   for (const ClipLibrary::Entry& e : t.clips) key += "|" + e.name;
   return key + "|" + t.music.name;
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/KeptFile.h"
 #include "platform/core/Log.h"
 
 // Kept private to this file so no other user of the library can clash with it.
@@ -112,14 +113,61 @@ std::unique_ptr<std::map<uint32_t, UiAtlas::Baked>[]> bakeGlyphs() {
 
 }  // namespace
 
+namespace {
+
+using Makers = std::vector<std::function<std::vector<SpriteImage>()>>;
+
+// What each maker paints, then the built-ins: read from the kept file when it is this build's and
+// holds as many sets, else painted (and kept).
+std::vector<std::vector<SpriteImage>> paintAll(const Makers& makers, const std::string& cache) {
+  std::vector<std::vector<SpriteImage>> made;
+  std::string key = cache.empty() ? std::string() : programKey();
+  if (!key.empty()) key += " sets " + std::to_string(makers.size() + 1);
+  std::string body;
+  if (!key.empty() && readKept(cache, key, body)) {
+    KeptReader r(body);
+    for (size_t set = 0; r.ok && set <= makers.size(); ++set) {
+      made.emplace_back(r.get<uint32_t>());
+      for (SpriteImage& img : made.back()) {
+        img.name = r.text();
+        img.width = r.get<int32_t>();
+        img.height = r.get<int32_t>();
+        img.border = r.get<glm::vec4>();
+        r.bytes(img.rgba);
+        r.ok = r.ok && img.rgba.size() == size_t(img.width) * size_t(img.height) * 4;
+      }
+    }
+    if (r.done()) return made;
+    made.clear();
+  }
+  for (auto& make : makers) made.push_back(make());
+  made.push_back(makeBuiltinSprites());
+  if (key.empty()) return made;
+  body.clear();
+  for (const auto& set : made) {
+    keep<uint32_t>(body, static_cast<uint32_t>(set.size()));
+    for (const SpriteImage& img : set) {
+      keepText(body, img.name);
+      keep<int32_t>(body, img.width);
+      keep<int32_t>(body, img.height);
+      keep<glm::vec4>(body, img.border);
+      keepBytes(body, img.rgba.data(), img.rgba.size());
+    }
+  }
+  if (!writeKept(cache, key, body)) log("ui: cannot keep the sprites in " + cache);
+  return made;
+}
+
+}  // namespace
+
+void UiAtlas::useCache(std::string path) { cache_ = std::move(path); }
+
 void UiAtlas::prepare(bool glyphs) {
   if (preparing_.valid() || spritesMade_) return;
   // The makers are copied: the thread owns what it calls.
-  std::vector<std::function<std::vector<SpriteImage>()>> makers = makers_;
-  preparing_ = std::async(std::launch::async, [makers, glyphs] {
+  preparing_ = std::async(std::launch::async, [makers = makers_, cache = cache_, glyphs] {
     Prepared p;
-    for (auto& make : makers) p.made.push_back(make());
-    p.made.push_back(makeBuiltinSprites());
+    p.made = paintAll(makers, cache);
     if (glyphs) p.glyphs = bakeGlyphs();
     return p;
   });
@@ -131,21 +179,22 @@ void UiAtlas::takePrepared() {
   Prepared p = preparing_.get();
   baked_ = std::move(p.glyphs);
   if (spritesMade_) return;
+  takeMade(std::move(p.made), preparedMakers_);
+}
+
+// Sprites added before first use win over made ones of the same name; makers handed over after
+// the sets were made paint now.
+void UiAtlas::takeMade(std::vector<std::vector<SpriteImage>> made, size_t makers) {
   spritesMade_ = true;
-  // Sprites added before first use win over made ones of the same name; makers handed over after
-  // the start paint here.
-  for (size_t i = 0; i + 1 < p.made.size(); ++i) takeMissing(std::move(p.made[i]));
-  for (size_t i = preparedMakers_; i < makers_.size(); ++i) takeMissing(makers_[i]());
-  takeMissing(std::move(p.made.back()));
+  for (size_t i = 0; i + 1 < made.size(); ++i) takeMissing(std::move(made[i]));
+  for (size_t i = makers; i < makers_.size(); ++i) takeMissing(makers_[i]());
+  takeMissing(std::move(made.back()));
 }
 
 void UiAtlas::ensureSprites() {
   if (spritesMade_) return;
   if (preparing_.valid()) return takePrepared();
-  spritesMade_ = true;
-  // Sprites added before first use win over made ones of the same name.
-  for (auto& make : makers_) takeMissing(make());
-  takeMissing(makeBuiltinSprites());
+  takeMade(paintAll(makers_, cache_), makers_.size());
 }
 
 void UiAtlas::takeMissing(std::vector<SpriteImage> made) {

@@ -68,6 +68,9 @@ class UiAtlas {
   // for: a start-up that opens a window meanwhile does not wait for them. The atlas comes out the
   // same as without it.
   void prepare(bool glyphs);
+  // A file to keep the painted sprites in for the next start of this build (see KeptFile.h).
+  // Before the sprites are first needed; without it they are painted at every start.
+  void useCache(std::string path);
   // A glyph's distance field as the baker made it.
   struct Baked {
     int w = 0, h = 0, xo = 0, yo = 0;
@@ -138,6 +141,8 @@ class UiAtlas {
   size_t preparedMakers_ = 0;
   std::unique_ptr<std::map<uint32_t, Baked>[]> baked_;  // glyphs baked ahead, taken by build()
   void takePrepared();
+  void takeMade(std::vector<std::vector<SpriteImage>> made, size_t makers);
+  std::string cache_;
 };
 
 // Decodes UTF-8; bad bytes become U+FFFD.
