@@ -277,7 +277,7 @@ MeshId MeshLibrary::add(const std::string& name, MeshData data) {
     return it->second;
   }
   MeshId id = static_cast<MeshId>(entries_.size());
-  entries_.push_back(Entry{name, std::move(data), 1});
+  entries_.push_back(Entry{name, std::move(data), 1, {}});
   byName_.emplace(name, id);
   return id;
 }
