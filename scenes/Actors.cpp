@@ -461,7 +461,7 @@ void efectoPowerUp5(Object& root) {
   root.addComponent<Explosion>(kExplosionFuerza, kExplosionRadio, kExplosionAlza);
   // The flash and the fireball.
   emisor(*hijo(root, "Destello"),
-         rafaga(3, 0.3f, {.startSize = 3.2f, .startSpeed = 0.0f, .shapeRadius = 0.01f,
+         rafaga(3, 0.25f, {.startSize = 2.4f, .startSpeed = 0.0f, .shapeRadius = 0.01f,
                           .startColor = {1.0f, 0.95f, 0.75f, 1.0f}, .endColor = {1.0f, 0.6f, 0.2f, 0.0f},
                           .endSizeFactor = 1.6f, .additive = true}));
   emisor(root, rafaga(34, 0.7f, {.startSize = 0.7f, .startSizeSpread = 0.4f, .startSpeed = 3.5f, .startSpeedSpread = 0.4f,
@@ -497,19 +497,19 @@ constexpr float kTornadoVida = 4.6f;
 
 void mallaEmbudo() {
   if (rp::meshes().contains("efecto/embudo")) return;
-  // Three arms of slats winding up and out: a funnel that shows its turning.
+  // Four arms of thin slats winding up and out: a funnel that shows its turning.
   std::vector<rp::MeshPart> p;
-  for (int brazo = 0; brazo < 3; ++brazo)
-    for (int k = 0; k < 10; ++k) {
-      float y = 0.25f + 0.42f * static_cast<float>(k);
-      float r = 0.30f + 0.17f * static_cast<float>(k);
-      float a = 120.0f * static_cast<float>(brazo) + 38.0f * static_cast<float>(k);
+  for (int brazo = 0; brazo < 4; ++brazo)
+    for (int k = 0; k < 14; ++k) {
+      float y = 0.2f + 0.3f * static_cast<float>(k);
+      float r = 0.28f + 0.13f * static_cast<float>(k);
+      float a = 90.0f * static_cast<float>(brazo) + 30.0f * static_cast<float>(k);
       float ar = a * rp::kDeg2Rad;
-      float gris = 0.78f + 0.02f * static_cast<float>(k);
-      p.push_back(part("box", {r * std::cos(ar), y, r * std::sin(ar)}, {1.1f * r + 0.2f, 0.16f, 0.10f},
-                       rgb(gris, gris, gris + 0.04f), {0.0f, -(a + 90.0f), 14.0f}));
+      float gris = 0.72f + 0.015f * static_cast<float>(k);
+      p.push_back(part("box", {r * std::cos(ar), y, r * std::sin(ar)}, {1.2f * r + 0.25f, 0.09f, 0.06f},
+                       rgb(gris, gris + 0.02f, gris + 0.06f), {0.0f, -(a + 90.0f), 18.0f}));
     }
-  p.push_back(part("cylinder", {0.0f, 0.25f, 0.0f}, {0.5f, 0.5f, 0.5f}, rgb(0.62f, 0.60f, 0.62f)));
+  p.push_back(part("cylinder", {0.0f, 0.3f, 0.0f}, {0.45f, 0.6f, 0.45f}, rgb(0.62f, 0.60f, 0.64f)));
   rp::meshes().addCompound("efecto/embudo", p);
 }
 
@@ -527,15 +527,15 @@ void efectoPowerUp6(Object& root) {
 
   Object* giro = hijo(root, "Remolino");
   giro->addComponent<scenes::Giro>()->gradosPorSegundo = 420.0f;
-  malla(*giro, "efecto/embudo", Vec4(1.0f, 1.0f, 1.0f, 0.55f), false);
+  malla(*giro, "efecto/embudo", Vec4(1.0f, 1.0f, 1.0f, 0.5f), false);
   // Dust wound up from two arms of the turning funnel.
   for (int i = 0; i < 2; ++i) {
     Object* brazo = hijo(*giro, "Polvo" + std::to_string(i));
     brazo->setLocalPosition({i == 0 ? 0.45f : -0.45f, 0.1f, 0.0f});
-    emisor(*brazo, {.duration = 4.0f, .loop = false, .lifetime = 0.9f, .startSize = 0.35f, .startSizeSpread = 0.3f,
-                    .startSpeed = 4.2f, .shape = EmitShape::Cone, .shapeRadius = 0.1f, .coneAngle = 24.0f,
-                    .rateOverTime = 40.0f, .maxParticles = 40, .startColor = {0.80f, 0.76f, 0.70f, 0.8f},
-                    .endColor = {0.92f, 0.92f, 0.95f, 0.0f}, .endSizeFactor = 2.6f});
+    emisor(*brazo, {.duration = 4.0f, .loop = false, .lifetime = 1.0f, .startSize = 0.45f, .startSizeSpread = 0.3f,
+                    .startSpeed = 4.0f, .shape = EmitShape::Cone, .shapeRadius = 0.1f, .coneAngle = 20.0f,
+                    .rateOverTime = 50.0f, .maxParticles = 60, .startColor = {0.62f, 0.58f, 0.55f, 0.85f},
+                    .endColor = {0.85f, 0.86f, 0.90f, 0.0f}, .endSizeFactor = 2.8f});
   }
   // Grit swept round the foot of the funnel.
   emisor(*hijo(root, "Base"), {.duration = 4.0f, .loop = false, .lifetime = 0.7f, .startSize = 0.3f, .startSpeed = 2.2f,

@@ -24,8 +24,8 @@ constexpr int kToquesNecesarios = 8;
 // The block stands on the floor around the character (about 1.9 tall, 0.7 across).
 const Vec3 kBloque{1.25f, 2.1f, 1.15f};
 
-const Vec4 kHielo{0.72f, 0.92f, 1.0f, 1.0f};
-const Vec4 kHieloOscuro{0.45f, 0.75f, 0.95f, 1.0f};
+const Vec4 kHielo{0.58f, 0.84f, 1.0f, 1.0f};
+const Vec4 kHieloOscuro{0.36f, 0.66f, 0.95f, 1.0f};
 const Vec4 kEscarcha{1.0f, 1.0f, 1.0f, 1.0f};
 
 // A shard: its place in the pile, its lean, and the size of its main chunk.
@@ -66,6 +66,10 @@ void mallasHielo() {
     escarcha.push_back(part("box", {s * (w * 0.5f + 0.01f), h * 0.4f, 0.15f}, {0.02f, 0.7f, 0.05f}, kEscarcha, {-28.0f, 0.0f, 0.0f}));
   }
   escarcha.push_back(part("box", {0.0f, h + 0.01f, 0.0f}, {w * 0.85f, 0.03f, d * 0.85f}, Vec4(0.92f, 0.97f, 1.0f, 1.0f)));
+  // Frost heaped round the foot of the block.
+  escarcha.push_back(part("box", {0.0f, 0.1f, 0.0f}, {w + 0.06f, 0.2f, d + 0.06f}, Vec4(0.88f, 0.95f, 1.0f, 1.0f)));
+  for (float s : {-1.0f, 1.0f})
+    escarcha.push_back(part("sphere", {s * w * 0.3f, 0.16f, -s * d * 0.52f}, {0.5f, 0.22f, 0.16f}, kEscarcha));
   lib.addCompound("hielo/escarcha", escarcha);
   // Each shard is a chunk with a smaller splinter stuck to it, centred on its own origin so that
   // it shrinks in place.
@@ -87,7 +91,7 @@ void hieloDelJugador(Object& root, Jugador& j) {
   // The tilt of each counted push turns this object, and with it the ice.
   Object* mini = hijo(root, "Congelado");
   Object* hielo = hijo(*mini, "Hielo");
-  malla(*hielo, "hielo/bloque", Vec4(1.0f, 1.0f, 1.0f, 0.5f), false);
+  malla(*hielo, "hielo/bloque", Vec4(1.0f, 1.0f, 1.0f, 0.62f), false);
   malla(*hijo(*hielo, "Escarcha"), "hielo/escarcha", Vec4(1.0f, 1.0f, 1.0f, 0.8f), false);
   hielo->setActive(false);
 
