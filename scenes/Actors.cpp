@@ -506,8 +506,11 @@ void mallaEmbudo() {
       float a = 90.0f * static_cast<float>(brazo) + 30.0f * static_cast<float>(k);
       float ar = a * rp::kDeg2Rad;
       float gris = 0.72f + 0.015f * static_cast<float>(k);
-      p.push_back(part("box", {r * std::cos(ar), y, r * std::sin(ar)}, {1.2f * r + 0.25f, 0.09f, 0.06f},
-                       rgb(gris, gris + 0.02f, gris + 0.06f), {0.0f, -(a + 90.0f), 18.0f}));
+      // Each slat spans its 30 degrees of arc and climbs with the band, so the arms read unbroken.
+      float arco = 0.5236f * r;
+      float sube = std::atan2(0.3f, arco) * rp::kRad2Deg;
+      p.push_back(part("box", {r * std::cos(ar), y, r * std::sin(ar)}, {std::hypot(arco, 0.3f) + 0.04f, 0.12f, 0.05f},
+                       rgb(gris, gris + 0.02f, gris + 0.06f), {0.0f, -(a + 90.0f), sube}));
     }
   p.push_back(part("cylinder", {0.0f, 0.3f, 0.0f}, {0.45f, 0.6f, 0.45f}, rgb(0.62f, 0.60f, 0.64f)));
   rp::meshes().addCompound("efecto/embudo", p);
@@ -527,7 +530,7 @@ void efectoPowerUp6(Object& root) {
 
   Object* giro = hijo(root, "Remolino");
   giro->addComponent<scenes::Giro>()->gradosPorSegundo = 420.0f;
-  malla(*giro, "efecto/embudo", Vec4(1.0f, 1.0f, 1.0f, 0.5f), false);
+  malla(*giro, "efecto/embudo", Vec4(1.0f, 1.0f, 1.0f, 0.38f), false);
   // Dust wound up from two arms of the turning funnel.
   for (int i = 0; i < 2; ++i) {
     Object* brazo = hijo(*giro, "Polvo" + std::to_string(i));
