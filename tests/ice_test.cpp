@@ -197,14 +197,16 @@ TEST_F(Congelamiento, TheLastCountedPushBreaksTheIceAndThePlayerWalksAgain) {
     c->toquesNecesarios = necesarios;
     congelar();
     rp::AudioDevice::get().clearPlays();
+    Vec3 quieto = j->object().position();
     for (int i = 1; i < necesarios; ++i) {
       empujar(i % 2 == 1 ? 1.0f : -1.0f);
       EXPECT_TRUE(c->enabled());
       EXPECT_FALSE(j->enabled());
     }
+    // The stick rocks the ice, not the character.
+    EXPECT_LT(rp::distance(j->object().position(), quieto), 0.01f);
     Object& ice = *hielo();
     Vec3 donde = ice.position();
-    rp::Quat giro = ice.rotation();
     empujar(necesarios % 2 == 1 ? 1.0f : -1.0f);
     // In the push's own frame: the crack, then the break.
     std::vector<int> r = clips();
@@ -221,7 +223,6 @@ TEST_F(Congelamiento, TheLastCountedPushBreaksTheIceAndThePlayerWalksAgain) {
     EXPECT_LT(rp::distance(roto()->position(), ice.position()), 1e-5f);
     EXPECT_LT(rp::distance(roto()->position(), donde), 0.05f);  // tilted, not moved
     EXPECT_GT(std::fabs(glm::dot(roto()->rotation(), ice.rotation())), 0.99999f);
-    (void)giro;
     // The playback speed stays 0 until the stick moves the character again.
     EXPECT_EQ(j->anim->speed, 0.0f);
     Vec3 antes = j->object().position();
