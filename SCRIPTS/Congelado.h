@@ -3,7 +3,7 @@
 // ice, and enough counted pushes break it and hand the character back to the stick.
 #include "SCRIPTS/Jugador.h"
 #include "platform/core/Object.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 
 class Congelado : public rp::Component {
   RP_COMPONENT(Congelado)

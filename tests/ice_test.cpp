@@ -19,7 +19,7 @@
 #include "SCRIPTS/Sonido.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/SceneDump.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Animator.h"
 #include "platform/store/Store.h"
