@@ -17,7 +17,6 @@
 #include "SCRIPTS/Jugador.h"
 #include "SCRIPTS/Particulas.h"
 #include "SCRIPTS/Sonido.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/core/SceneDump.h"
 #include "platform/ui/Joystick.h"
 #include "platform/physics/Physics.h"
@@ -78,7 +77,7 @@ class Congelamiento : public ::testing::Test {
     stick = j->joy.get();
     stick->useKeyboard = false;
     w.step();
-    rp::AudioDevice::get().clearPlays();
+    w.clearSounds();
   }
   void TearDown() override {
     valoresDeArranque();
@@ -101,9 +100,9 @@ class Congelamiento : public ::testing::Test {
   Object* pista() const { return Interfaz::inst->tutorial.get(); }
   int toques() { return campos(*c)["toques"].get<int>(); }
   int lado() { return campos(*c)["lado"].get<int>(); }
-  static std::vector<int> clips() {
+  std::vector<int> clips() const {
     std::vector<int> r;
-    for (auto& p : rp::AudioDevice::get().plays()) {
+    for (auto& p : w.sounds()) {
       EXPECT_EQ(p.volume, 1.0f);
       EXPECT_EQ(p.spatialBlend, 0.0f);
       r.push_back(p.clip);
@@ -167,7 +166,7 @@ TEST_F(Congelamiento, OnlyPushesToTheOtherSideCountAndEachSetsTheTilt) {
     }
     // A new freeze starts a new count.
     c->setEnabled(false);
-    rp::AudioDevice::get().clearPlays();
+    w.clearSounds();
   }
 }
 
@@ -196,7 +195,7 @@ TEST_F(Congelamiento, TheLastCountedPushBreaksTheIceAndThePlayerWalksAgain) {
     SCOPED_TRACE(necesarios);
     c->toquesNecesarios = necesarios;
     congelar();
-    rp::AudioDevice::get().clearPlays();
+    w.clearSounds();
     Vec3 quieto = j->object().position();
     for (int i = 1; i < necesarios; ++i) {
       empujar(i % 2 == 1 ? 1.0f : -1.0f);
@@ -235,7 +234,7 @@ TEST_F(Congelamiento, TheLastCountedPushBreaksTheIceAndThePlayerWalksAgain) {
     stick->clearTestInput();
     w.runFor(4.0);
     EXPECT_FALSE(roto()->activeSelf());
-    rp::AudioDevice::get().clearPlays();
+    w.clearSounds();
   }
 }
 
