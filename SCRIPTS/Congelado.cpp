@@ -1,13 +1,11 @@
 #include "SCRIPTS/Congelado.h"
 
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Interfaz.h"
 #include "SCRIPTS/Sonido.h"
 #include "platform/core/Random.h"
 
 namespace {
-constexpr int kClipGrietaPrimero = 5;  // crack clips 5 to 10
-constexpr int kClipGrietaFin = 11;
-constexpr int kClipRotura = 14;
 constexpr float kInclinacion = 2.0f;  // degrees per counted push
 
 void mostrar(rp::Object* o, bool on) {
@@ -37,7 +35,7 @@ void Congelado::onFrame() {
   if (nuevo == lado) return;
   float inclinacion = h > 0.0f ? -kInclinacion : kInclinacion;
 
-  sonido(rp::Random::range(kClipGrietaPrimero, kClipGrietaFin));
+  sonido(rp::Random::range(ClipIceTap1, ClipIceTap6 + 1));
   // Set, not added: the ice leans one way or the other, never further.
   rp::Vec3 e = object().eulerAngles();
   object().setEulerAngles(rp::Vec3(0.0f, e.y, inclinacion));
@@ -53,7 +51,7 @@ void Congelado::Romper() {
   if (jugador) jugador->setEnabled(true);
   setEnabled(false);
   mostrar(hieloRoto.get(), true);
-  sonido(kClipRotura);
+  sonido(ClipIceBreak);
 }
 
 void Congelado::fields(rp::Fields& f) {

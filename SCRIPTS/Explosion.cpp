@@ -1,5 +1,6 @@
 #include "SCRIPTS/Explosion.h"
 
+#include "SCRIPTS/GameIds.h"
 #include "platform/physics/Physics.h"
 
 void Explosion::onEnable() {
@@ -10,7 +11,7 @@ void Explosion::onEnable() {
     rp::Object& o = c->object();
     rp::Rigidbody* rb = o.getComponent<rp::Rigidbody>();
     if (!rb) continue;
-    if (o.compareTag("Objeto"))
+    if (o.compareTag(kTagObjeto))
       rb->addExplosionForce(explosionForce, object().position(), explosionRadius, upwardModifier,
                             rp::ForceMode::Impulse);
   }

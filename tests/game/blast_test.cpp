@@ -15,6 +15,7 @@
 #include "platform/physics/Physics.h"
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"
+#include "support/game/GameTest.h"
 
 using rp::Object;
 using rp::Vec3;
@@ -145,15 +146,11 @@ struct Nivel {
   std::vector<Objetos*> objetos;
 };
 
-const char* const kEfectos[8] = {"Efectos/Salpicadura", "Efectos/Llamas",   "Efectos/Quemado",
-                                 "Efectos/PowerUp4",    "Efectos/PowerUp5", "Efectos/PowerUp6",
-                                 "Efectos/Gemas",       "Efectos/GemaRecogida"};
+using support::kEfectos;
 
 // A floor, the effect pool, and pushable objects of the level's kinds at `donde`.
 Nivel nivel(TestWorld& w, const std::vector<Vec3>& donde) {
   scenes::registerAll();
-  Particulas::pool.clear();
-  Particulas::parents.clear();
   Nivel n;
   w.build([&](rp::Engine& e) {
     n.pool = e.create("Particulas")->addComponent<Particulas>();

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "SCRIPTS/Congelado.h"
 #include "SCRIPTS/Escenario.h"
 #include "SCRIPTS/HieloRoto.h"
@@ -17,36 +15,22 @@
 #include "SCRIPTS/Jugador.h"
 #include "SCRIPTS/Particulas.h"
 #include "SCRIPTS/Sonido.h"
-#include "platform/core/SceneDump.h"
 #include "platform/ui/Joystick.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Animator.h"
-#include "platform/store/Store.h"
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"
+#include "support/game/GameTest.h"
 
 using rp::Object;
 using rp::Vec3;
 
 namespace {
 
-nlohmann::json campos(rp::Component& c) { return nlohmann::json::parse(rp::dumpFields(c)); }
-
-void valoresDeArranque() {
-  Interfaz::inst.reset();
-  Interfaz::cantObj = 0.0f;
-  Info::inst.reset();
-  Escenario::inst.reset();
-  Jugador::inst.reset();
-  Jugador::cong = false;
-  Sonido::Inst.reset();
-  Particulas::inst.reset();
-  Particulas::pool.clear();
-  Particulas::parents.clear();
-}
+using support::campos;
 
 // The level scene's HUD, sound manager, effect pool and player on a plain floor.
-class Congelamiento : public ::testing::Test {
+class Congelamiento : public support::GameTest {
  protected:
   TestWorld w;
   Jugador* j = nullptr;
@@ -54,11 +38,7 @@ class Congelamiento : public ::testing::Test {
   rp::Joystick* stick = nullptr;
 
   void SetUp() override {
-    valoresDeArranque();
-    rp::Store::useInMemory();
-    rp::Store::get().setInt("primero", 1);
-    rp::Store::get().setInt("efectos", 1);
-    scenes::registerAll();
+    support::GameTest::SetUp();
     w.build([&](rp::Engine& e) {
       e.create("Info")->addComponent<Info>();
       scenes::buildHud(e);
@@ -78,10 +58,6 @@ class Congelamiento : public ::testing::Test {
     stick->useKeyboard = false;
     w.step();
     w.clearSounds();
-  }
-  void TearDown() override {
-    valoresDeArranque();
-    rp::Store::reset();
   }
 
   // What the freeze outcome does.
