@@ -1,3 +1,4 @@
+// The ice mini-game: rocking the stick cracks the ice around the frozen player until it breaks.
 #include "SCRIPTS/Congelado.h"
 
 #include "SCRIPTS/GameIds.h"
@@ -31,7 +32,7 @@ void Congelado::onFrame() {
   float h = joy->Horizontal();
   if (h == 0.0f) return;
   int nuevo = h > 0.0f ? 1 : -1;
-  // Only a push to the other side than the last counted one counts; holding counts once.
+  // Only a push to the side opposite the last counted one counts; holding counts once.
   if (nuevo == lado) return;
   float inclinacion = h > 0.0f ? -kInclinacion : kInclinacion;
 

@@ -1,3 +1,4 @@
+// The blast of a released effect: pushable objects near it are thrown away from it.
 #include "SCRIPTS/Explosion.h"
 
 #include "SCRIPTS/GameIds.h"

@@ -1,3 +1,4 @@
+// The broken ice left where the ice stood: whole for a second, then shrinking away.
 #include "SCRIPTS/HieloRoto.h"
 
 #include <algorithm>

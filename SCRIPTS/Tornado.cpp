@@ -1,3 +1,4 @@
+// The tornado of a released effect: its volume lifts what it holds for 4.5 s.
 #include "SCRIPTS/Tornado.h"
 
 namespace {
