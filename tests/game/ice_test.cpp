@@ -214,6 +214,36 @@ TEST_F(Congelamiento, TheLastCountedPushBreaksTheIceAndThePlayerWalksAgain) {
   }
 }
 
+TEST_F(Congelamiento, AFreezeDuringAReversalLeavesTheReversalOnItsOwnClock) {
+  c->toquesNecesarios = 1;
+  struct Caso {
+    double rotura;  // seconds after the reversal began when the ice breaks
+    float sentido;  // which way along x a push to the right then moves the character
+  };
+  const Caso casos[] = {{4.0, -1.0f}, {11.0, 1.0f}};
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.rotura);
+    Vec3 caja = j->object().position() + Vec3(0.0f, 0.6f, 0.0f);
+    j->Premio(1, caja);
+    w.runFor(2.0);
+    j->Premio(3, caja);
+    EXPECT_FALSE(j->enabled());
+    EXPECT_TRUE(c->enabled());
+    w.runFor(k.rotura - 2.0);
+    // The freeze does not hold the reversal's clock.
+    EXPECT_EQ(j->orden, k.rotura < 10.0 ? -1 : 1);
+    empujar(1.0f);
+    ASSERT_TRUE(j->enabled());
+    Vec3 antes = j->object().position();
+    stick->setTestInput(1.0f, 0.0f);
+    w.runFor(0.3);
+    stick->clearTestInput();
+    EXPECT_GT((j->object().position().x - antes.x) * k.sentido, 0.5f);
+    w.runFor(7.0);  // past any reversal still running
+    EXPECT_EQ(j->orden, 1);
+  }
+}
+
 // ---------------------------------------------------------------- broken ice on its own
 
 struct Roto {
