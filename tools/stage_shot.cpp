@@ -1,7 +1,8 @@
 // Renders one moment of the freeze or of a released effect in a real level, for looking at:
 //   stage_shot ice|broken|tornado|explosion LEVEL SEED OUT.png [WxH [far]]
 // ice: the player frozen with the hint; broken: just after the ice breaks; tornado and explosion:
-// the effect released among the objects nearest the player, as the power-up outcome releases it.
+// the effect released among the objects nearest the player. Each moment comes from the power-up
+// outcome that gives it, as if a box stood there.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,11 +14,9 @@
 #include "SCRIPTS/Info.h"
 #include "SCRIPTS/Jugador.h"
 #include "SCRIPTS/Objetos.h"
-#include "SCRIPTS/Particulas.h"
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
-#include "platform/render/Animator.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiSystem.h"
@@ -25,14 +24,6 @@
 #include "scenes/Scenes.h"
 
 namespace {
-
-// The freeze as the power-up outcome hands it over.
-void congelar(Jugador& j) {
-  Jugador::cong = true;
-  if (j.anim) j.anim->speed = 0.0f;
-  if (j.congelado) j.congelado->setEnabled(true);
-  j.setEnabled(false);
-}
 
 // The middle of the three objects nearest the player, on the floor.
 rp::Vec3 entreObjetos(rp::Engine& e, const rp::Vec3& jugador) {
@@ -114,7 +105,7 @@ int main(int argc, char** argv) {
   rp::Vec3 p = j->object().position();
   bool cerca = argc <= 6 || std::string(argv[6]) != "far";
   if (que == "ice" || que == "broken") {
-    congelar(*j);
+    j->Premio(3, p);
     frames(que == "ice" ? 20 : 4);
     auto* c = static_cast<Congelado*>(j->congelado.get());
     for (int i = 0; que == "broken" && c && c->enabled() && i < 100; ++i) {
@@ -125,13 +116,10 @@ int main(int argc, char** argv) {
     if (cerca) acercar(e, p + rp::Vec3(0.0f, 0.9f, 0.0f), 8.0f);
     frames(que == "ice" ? 1 : 10);
   } else if (que == "tornado" || que == "explosion") {
-    Particulas* pool = Particulas::inst.get();
+    // As if a box at the box height stood there: outcome 5 releases the blast at the box, outcome
+    // 6 the tornado on the floor under it.
     rp::Vec3 m = entreObjetos(e, p);
-    // Effect 4 at the box's height, effect 5 on the floor under it.
-    rp::Object* fx = pool ? pool->GetObject(que == "tornado" ? FxPowerUp6 : FxPowerUp5) : nullptr;
-    if (!fx) return 1;
-    fx->setPosition(que == "tornado" ? m : m + rp::Vec3(0.0f, 0.6f, 0.0f));
-    fx->setActive(true);
+    j->Premio(que == "tornado" ? 6 : 5, m + rp::Vec3(0.0f, 0.6f, 0.0f));
     if (cerca) acercar(e, m + rp::Vec3(0.0f, 1.0f, 0.0f), 13.0f);
     frames(que == "tornado" ? 110 : 14);
   } else {
