@@ -559,7 +559,33 @@ void Engine::routineStep(WaitKind kind) {
 
 // ---------------- the frame ----------------
 
+bool Engine::held() const {
+  for (auto& s : systems_)
+    if (s->holdsGame()) return true;
+  return false;
+}
+
+void Engine::heldFrame() {
+  const double raw = std::clamp(cfg_.fixedFrames ? cfg_.frameDuration : measuredDt_, 0.0, 1.0 / 3.0);
+  unscaledDeltaTime_ = static_cast<float>(raw);
+  deltaTime_ = 0.0f;
+  unscaledTime_ += raw;
+  for (auto& s : systems_) s->input();
+  if (pendingScene_ >= 0) {
+    int idx = pendingScene_;
+    pendingScene_ = -1;
+    doSceneLoad(idx);
+  }
+  for (auto& s : systems_) s->heldFrame(unscaledDeltaTime_);
+  if (!cfg_.headless)
+    for (auto& s : systems_) s->render();
+}
+
 void Engine::frame() {
+  if (held()) {
+    heldFrame();
+    return;
+  }
   Clock::time_point t0, t1;
   auto mark = [&](int step) {
     if (!profiling_) return;
