@@ -66,7 +66,14 @@ int run(const Options& o) {
   if (o.dumpLevel) return tools::dumpLevel(*o.dumpLevel, seed);
   if (o.bot) {
     setenv("ALSOFT_DRIVERS", "null", 0);
-    return tools::runBot(*o.level, seed, true);
+    tools::BotRun run;
+    run.frames = o.frames;
+    run.profile = o.profile;
+    run.atEnd = [&o](rp::Engine& e) {
+      if (o.profile) printProfile(e);
+      return o.dumpScene.empty() ? 0 : writeSceneDump(e, o.dumpScene);
+    };
+    return tools::runBot(*o.level, seed, run);
   }
 
   bool windowed = !o.headless;

@@ -448,7 +448,7 @@ bool activo(const rp::Ref<Object>& o) { return o && o->activeSelf(); }
 
 namespace tools {
 
-int runBot(int level, uint64_t seed, bool /*headless*/) {
+int runBot(int level, uint64_t seed, const BotRun& run) {
   // The bot's wins must not move the player's own progress.
   rp::Store::useInMemory();
   scenes::registerAll();
@@ -463,6 +463,7 @@ int runBot(int level, uint64_t seed, bool /*headless*/) {
   }
   auto owned = rp::makeEngine(false, true, seed);
   rp::Engine& engine = *owned;
+  engine.setProfiling(run.profile);
   rp::RenderSystem* dibujo = nullptr;
   if (fotos) {
     dibujo = engine.addSystem(std::make_unique<rp::RenderSystem>(engine, &ventana));
@@ -481,7 +482,7 @@ int runBot(int level, uint64_t seed, bool /*headless*/) {
   }
   const double inicio = engine.time();
   // The countdown ends every level; this bound only guards against one that never ends.
-  const int64_t tope = 60LL * 60 * 20;
+  const int64_t tope = run.frames ? *run.frames : 60LL * 60 * 20;
   std::string resultado;
   for (int64_t f = 0; f < tope && resultado.empty(); ++f) {
     bot.jugar();
@@ -493,16 +494,17 @@ int runBot(int level, uint64_t seed, bool /*headless*/) {
     if (activo(hud->menuVictoria)) resultado = "victory";
     else if (activo(hud->menuDerrota)) resultado = "defeat";
   }
-  if (resultado.empty()) {
+  if (resultado.empty() && !run.frames) {
     std::fprintf(stderr, "riverpush: level %d did not end\n", level);
     return 1;
   }
+  if (resultado.empty()) resultado = "unfinished";
   Escenario* esc = Escenario::inst.get();
   std::printf("{\"level\": %d, \"result\": \"%s\", \"seconds\": %.2f, \"counted\": %d, \"placed\": %d}\n", level,
               resultado.c_str(), engine.time() - inicio, static_cast<int>(Interfaz::cantObj),
               esc ? static_cast<int>(esc->x2) : 0);
   std::fflush(stdout);
-  return 0;
+  return run.atEnd ? run.atEnd(engine) : 0;
 }
 
 }  // namespace tools
