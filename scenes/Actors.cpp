@@ -173,10 +173,10 @@ std::vector<Pieza> piezasHerramienta(int k) {
       p.push_back(mango({0.0f, 0.2f, 0.55f}));
       break;
     }
-    case 2: {  // fork: three long prongs on a crossbar
-      p.push_back({"box", {0.0f, 0.0f, 0.30f}, {1.3f, 0.16f, 0.14f}, metal});
-      for (int i = -1; i <= 1; ++i) {
-        float x = 0.55f * static_cast<float>(i);
+    case 2: {  // fork: five long prongs on a crossbar, close enough to hold what they push
+      p.push_back({"box", {0.0f, 0.0f, 0.30f}, {2.3f, 0.16f, 0.14f}, metal});
+      for (int i = -2; i <= 2; ++i) {
+        float x = 0.5f * static_cast<float>(i);
         p.push_back({"box", {x, 0.0f, 0.80f}, {0.12f, 0.16f, 0.9f}, metal});
         p.push_back({"cone", {x, 0.0f, 1.33f}, {0.12f, 0.18f, 0.16f}, metal, {90.0f, 0.0f, 0.0f}, false});
       }
@@ -215,10 +215,10 @@ std::vector<Pieza> piezasHerramienta(int k) {
       p.push_back({"box", {-0.45f, 0.2f, 0.22f}, {0.10f, 0.10f, 0.5f}, rgb(0.3f, 0.3f, 0.32f), {}, false});
       break;
     }
-    case 6: {  // mallet: a big head far out on a long handle
+    case 6: {  // mallet: a long head far out on a long handle, a roller across the way
       p.push_back({"box", {0.0f, 0.08f, 0.62f}, {0.10f, 0.10f, 1.0f}, madera, {}, false});
-      p.push_back({"cylinder", {0.0f, 0.06f, 1.28f}, {0.56f, 1.0f, 0.56f}, rgb(0.80f, 0.20f, 0.55f), {0.0f, 0.0f, 90.0f}, false});
-      p.push_back({"box", {0.0f, 0.06f, 1.28f}, {1.0f, 0.50f, 0.50f}, rgb(0.80f, 0.20f, 0.55f)});
+      p.push_back({"cylinder", {0.0f, 0.06f, 1.28f}, {0.56f, 2.0f, 0.56f}, rgb(0.80f, 0.20f, 0.55f), {0.0f, 0.0f, 90.0f}, false});
+      p.push_back({"box", {0.0f, 0.06f, 1.28f}, {2.0f, 0.50f, 0.50f}, rgb(0.80f, 0.20f, 0.55f)});
       p.back().solid = true;
       p.back().mesh = nullptr;  // collider only: the cylinder is the look
       break;
@@ -519,7 +519,7 @@ void plantillaJugador(Object& root) {
   j->rb = rb;
   j->anim = anim;
   // 5.5 units per second at full stick; a quarter of the way to the heading each step.
-  j->velMov = 275.0f;
+  j->velMov = 400.0f;
   j->velRot = 12.0f;
 
   Object* modelo = hijo(root, "Modelo");

@@ -45,6 +45,7 @@ constexpr int kCapaCaida = 7;
 constexpr int kCapaSuelo = 8;         // floor pieces and the bridge
 constexpr int kCapaMuro = 9;          // walls and the rim of a hole: they stop the player, not what it pushes
 constexpr int kCapaParedHueco = 10;   // the shaft walls under a hole
+constexpr int kCapaBorde = 11;        // the field's outer walls: they stop the player and what it pushes
 
 // How the level's layers meet, set on the engine that builds a level's pieces.
 void capas(rp::Engine& e) {
@@ -308,10 +309,10 @@ void plantillaEnemigo(Object& root) {
 // ---------------------------------------------------------------- the level template
 
 // A wall: a box whose local scale is its size, switched on by the generator once placed.
-Object* muro(Object& padre, const std::string& nombre, bool baranda = false) {
+Object* muro(Object& padre, const std::string& nombre, bool baranda = false, int capa = kCapaMuro) {
   Object* o = hijo(padre, nombre);
   o->setActive(false);
-  o->setLayer(kCapaMuro);
+  o->setLayer(capa);
   if (baranda)
     malla(o, "nivel/baranda", Vec4(1.0f), true);
   else
@@ -352,7 +353,7 @@ void armarNivel(Object& root, const CreadorEscenario& ajustes, const SalvaPartid
   g->enemigoPadre = hijo(root, "Enemigos");
   g->bordesPadre = hijo(root, "Bordes");
   Object* muros = hijo(root, "Muros");
-  for (int i = 0; i < 4; ++i) g->bordes.emplace_back(muro(*muros, "Borde" + std::to_string(i)));
+  for (int i = 0; i < 4; ++i) g->bordes.emplace_back(muro(*muros, "Borde" + std::to_string(i), false, kCapaBorde));
   // Bank walls 0 and 3 are the bars either side of the bridge: railings make it read as a bridge.
   for (int i = 0; i < 6; ++i)
     g->bordesAgua.emplace_back(muro(*muros, "BordeAgua" + std::to_string(i), i == 0 || i == 3));
