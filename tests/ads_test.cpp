@@ -8,7 +8,7 @@
 #include "SCRIPTS/Info.h"
 #include "SCRIPTS/Interfaz.h"
 #include "SCRIPTS/Jugador.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "platform/core/Engine.h"
