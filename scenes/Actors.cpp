@@ -31,6 +31,13 @@ constexpr int kPersonajes = 8;
 constexpr int kHerramientas = 8;
 constexpr int kObjetos = 10;
 constexpr int kNormalLayer = 6;
+constexpr int kCapaJugador = 0;
+// A tool is a body of its own on this layer, carried by the player: it meets what it pushes, but
+// not the player, and (kinematic) no wall, so a wide tool still goes where the player can.
+constexpr int kCapaHerramienta = 12;
+// The everyday blade's middle plate; with its wings the blade is four units across.
+constexpr float kPalaCentro = 3.0f;
+constexpr float kResistenciaRodar = 3.0f;
 
 // Where the tool sits on the character: at hand height, just in front of the body.
 const Vec3 kMontura{0.0f, 0.28f, 0.42f};
@@ -203,12 +210,12 @@ std::vector<Pieza> piezasHerramienta(int k) {
       p.push_back(mango({0.0f, 0.15f, 0.25f}));
       break;
     }
-    case 5: {  // blade: a bulldozer blade whose forward wings make a scoop that holds the load;
-               // narrow enough (2.56 across) to pass between a bridge's railings
+    case 5: {  // blade: a wide bulldozer blade whose forward wings make a scoop that holds the load
       const Vec4 amarillo = rgb(1.0f, 0.78f, 0.10f);
-      p.push_back({"box", {0.0f, 0.04f, 0.52f}, {1.56f, 0.56f, 0.12f}, amarillo});
-      p.push_back({"box", {1.005f, 0.04f, 0.91f}, {0.9f, 0.56f, 0.12f}, amarillo, {0.0f, -60.0f, 0.0f}});
-      p.push_back({"box", {-1.005f, 0.04f, 0.91f}, {0.9f, 0.56f, 0.12f}, amarillo, {0.0f, 60.0f, 0.0f}});
+      const float c = kPalaCentro;
+      p.push_back({"box", {0.0f, 0.04f, 0.52f}, {c, 0.56f, 0.12f}, amarillo});
+      p.push_back({"box", {c * 0.5f + 0.225f, 0.04f, 0.91f}, {0.9f, 0.56f, 0.12f}, amarillo, {0.0f, -60.0f, 0.0f}});
+      p.push_back({"box", {-c * 0.5f - 0.225f, 0.04f, 0.91f}, {0.9f, 0.56f, 0.12f}, amarillo, {0.0f, 60.0f, 0.0f}});
       for (int i = -1; i <= 1; ++i)
         p.push_back({"box", {0.5f * static_cast<float>(i), 0.04f, 0.59f}, {0.2f, 0.58f, 0.02f}, kNegro, {}, false});
       p.push_back({"box", {0.45f, 0.2f, 0.22f}, {0.10f, 0.10f, 0.5f}, rgb(0.3f, 0.3f, 0.32f), {}, false});
@@ -245,6 +252,11 @@ void plantillaHerramienta(Object& root, int k) {
   std::string nombre = "herramienta/" + std::to_string(k);
   if (!rp::meshes().contains(nombre)) rp::meshes().addCompound(nombre, partes);
   malla(root, nombre);
+  auto* rb = root.addComponent<rp::Rigidbody>(1.0f);
+  rb->setIsKinematic(true);
+  rb->setUseGravity(false);
+  root.setLayer(kCapaHerramienta);
+  rp::PhysicsSystem::of(root.engine()).setLayerCollision(kCapaHerramienta, kCapaJugador, false);
   int n = 0;
   for (const Pieza& q : piezas) {
     if (!q.solid) continue;
@@ -349,13 +361,16 @@ void plantillaObjeto(Object& root, int k) {
   root.setTag("Objeto");
   root.setLayer(kNormalLayer);
   malla(root, nombre);
-  root.addComponent<rp::Rigidbody>(t.masa);
+  auto* rb = root.addComponent<rp::Rigidbody>(t.masa);
   switch (t.forma) {
     case Tipo::Caja:
       root.addComponent<rp::BoxCollider>(t.medida);
       break;
     case Tipo::Esfera:
       root.addComponent<rp::SphereCollider>(t.medida.x);
+      // Rolling resistance: a ball let go stops within a second or so instead of rolling on for
+      // ever. The water's damping takes over once it is in.
+      rb->setAngularDrag(kResistenciaRodar);
       break;
   }
   // At rest the buoyancy floatingPower x depth carries the weight: the origin settles `hundido`
@@ -518,7 +533,7 @@ void plantillaJugador(Object& root) {
   auto* j = root.addComponent<Jugador>();
   j->rb = rb;
   j->anim = anim;
-  // 5.5 units per second at full stick; a quarter of the way to the heading each step.
+  // 8 units per second at full stick; a quarter of the way to the heading each step.
   j->velMov = 400.0f;
   j->velRot = 12.0f;
 

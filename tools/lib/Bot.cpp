@@ -50,6 +50,9 @@ Vec2 unidad(Vec2 v) {
 
 // The tool reaches about this far ahead of the player's centre.
 constexpr float kAlcance = 1.5f;
+// A lane starts this far from the far edge: room for the player to turn round without its tool
+// dragging what lies along that edge.
+constexpr float kDesdeFondo = 1.95f;
 
 struct Rect {
   Vec2 min, max;
@@ -264,7 +267,7 @@ class Bot {
       if (z.r.contains(jugador, 0.5f) && std::fabs(lats.back() - z.lat(jugador)) < std::fabs(lats.front() - z.lat(jugador)))
         std::reverse(lats.begin(), lats.end());
       for (float lat : lats) {
-        float desde = std::max(z.fondo() + 0.6f, std::min(z.fondo() + medio_ + 0.05f, z.borde() - 1.6f));
+        float desde = std::max(z.fondo() + 0.5f, std::min(z.fondo() + kDesdeFondo, z.borde() - 1.6f));
         for (const Rect& p : peligros_) {
           float l0 = std::min(z.lat(p.min), z.lat(p.max)), l1 = std::max(z.lat(p.min), z.lat(p.max));
           if (l1 < lat - medio_ || l0 > lat + medio_) continue;
