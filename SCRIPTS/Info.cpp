@@ -1,3 +1,4 @@
+// The player's progress and settings, kept in the store between runs.
 #include "SCRIPTS/Info.h"
 
 #include <algorithm>
@@ -5,12 +6,12 @@
 #include <limits>
 #include <string>
 
+#include "SCRIPTS/GameIds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/Store.h"
 
 namespace {
-constexpr int kNiveles = 70;
 
 // A stored level that no level answers to (a hand edit, or a file from a build with more levels)
 // would send every Play back to the menu. Play the nearest level there is instead; the stored value

@@ -1,22 +1,15 @@
-// Scene data of a level: the pieces the generator clones (floor, water, holes, fires, rocks, power-up
-// boxes, gems, the enemy), the walls and the kill zone, and the loader of the stored level templates
-// "ESCENARIOS/{n}", which checks each file before it builds anything from it.
-#include <cmath>
-#include <fstream>
-#include <set>
-#include <sstream>
+// Scene data of the level pieces the generator clones (floor, water, holes, fires, rocks, power-up
+// boxes, gems, the enemy), and the walls, kill zone and containers every stored level holds.
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "SCRIPTS/Agua.h"
 #include "SCRIPTS/Agujero.h"
-#include "SCRIPTS/CargaPartida.h"
 #include "SCRIPTS/CreadorEscenario.h"
 #include "SCRIPTS/Eliminador.h"
 #include "SCRIPTS/Enemigo.h"
 #include "SCRIPTS/Fuego.h"
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/SalvaPartida.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
@@ -34,18 +27,33 @@ using rp::Object;
 using rp::Vec2;
 using rp::Vec3;
 using rp::Vec4;
+using scenes::hijo;
+using scenes::malla;
 
 namespace {
 
-// ---------------------------------------------------------------- layers
+// ---------------------------------------------------------------- gameplay numbers
 
-// Pushable objects are on 6, and on 7 while over a hole (those two are the hole's own numbers).
-constexpr int kCapaObjetos = 6;
-constexpr int kCapaCaida = 7;
-constexpr int kCapaSuelo = 8;         // floor pieces and the bridge
-constexpr int kCapaMuro = 9;          // walls and the rim of a hole: they stop the player, not what it pushes
-constexpr int kCapaParedHueco = 10;   // the shaft walls under a hole
-constexpr int kCapaBorde = 11;        // the field's outer walls: they stop the player and what it pushes
+// The water at scale 1 is a unit box (escalaAgua 1, 1, 1) centred on its pivot; its top face is the
+// surface. The generator scales it to the river and puts the pivot at (1.3 - h/2) + (h - t); with the
+// stored floor thickness 2.5 and depth 0.6 that is -0.9, so the surface lies at -0.6, where objects
+// float. The volume reaches from under the floor's bottom to a little above the surface, so that
+// whatever drops off the bank is in it before it touches the surface.
+constexpr float kAguaProfundo = 0.6f;   // m, river depth at scale 1
+constexpr float kAguaCentro = -0.9f;    // m, height of the water's pivot
+constexpr float kAguaArriba = -0.1f;    // m, top of the water volume
+constexpr float kAguaAbajo = -2.6f;     // m, bottom of the water volume
+const Vec3 kAgujeroTamano{4.0f, 4.0f, 2.5f};  // m, a hole's width, length and shaft depth before sizing
+constexpr float kAgujeroGrosor = 0.5f;        // m, the shaft walls
+constexpr float kAgujeroObstaculo = 8.0f;     // m, height the hole carves out of the walkable mesh
+constexpr float kFuegoTamano = 4.0f;          // m, a fire patch's diameter before sizing
+constexpr float kRocaPaso = 0.9f;             // m, a rock's size per cell it covers
+constexpr float kRocaRadio = 0.42f;           // collider radius, per unit of rock size
+constexpr float kRocaAltura = 0.12f;          // collider centre above the foot, per unit of rock size
+constexpr float kRocaObstaculo = 0.45f;       // m, walkable-mesh cut-out radius per cell covered
+constexpr float kPowerUpLado = 0.7f;          // m, the power-up box's trigger
+constexpr float kEnemigoVelocidad = 3.0f;     // m/s, the enemy's walk
+constexpr float kEnemigoParada = 0.05f;       // m, how close the enemy's walk ends to its target
 
 // How the level's layers meet, set on the engine that builds a level's pieces.
 void capas(rp::Engine& e) {
@@ -75,8 +83,8 @@ void mallas() {
                    part("box", {0.0f, 0.0f, 0.512f}, {0.78f, 0.78f, 0.006f}, {0.02f, 0.02f, 0.03f, 1.0f})});
   // Rocks: lumps of grey, one size per kind (a kind k rock covers k + 1 cells a side).
   const Vec4 gris{0.56f, 0.56f, 0.60f, 1.0f}, grisOscuro{0.42f, 0.42f, 0.46f, 1.0f}, grisClaro{0.68f, 0.67f, 0.66f, 1.0f};
-  for (int k = 0; k < 3; ++k) {
-    float s = 0.9f * static_cast<float>(k + 1);
+  for (int k = 0; k < kRocas; ++k) {
+    float s = kRocaPaso * static_cast<float>(k + 1);
     lib.addCompound("nivel/roca" + std::to_string(k),
                     {part("sphere", {0.0f, 0.22f * s, 0.0f}, {0.80f * s, 0.62f * s, 0.74f * s}, gris),
                      part("sphere", {0.22f * s, 0.14f * s, 0.16f * s}, {0.46f * s, 0.38f * s, 0.44f * s}, grisOscuro),
@@ -134,9 +142,6 @@ void mallas() {
                    part("cone", {-0.24f, 0.44f, 0.0f}, {0.16f, 0.30f, 0.16f}, {1.0f, 0.92f, 0.7f, 1.0f}, {0.0f, 0.0f, 20.0f})});
 }
 
-using scenes::hijo;
-using scenes::malla;
-
 // ---------------------------------------------------------------- templates
 
 void plantillaSuelo(Object& root) {
@@ -153,10 +158,10 @@ void plantillaSuelo(Object& root) {
 // float. The volume reaches from under the floor's bottom to a little above the surface, so that
 // whatever drops off the bank is in it before it touches the surface.
 void plantillaAgua(Object& root) {
-  root.setTag("Agua");
+  root.setTag(kTagAgua);
   root.addComponent<Agua>();
   root.addComponent<rp::WaterSurface>();
-  const float profundo = 0.6f, centro = -0.9f, arriba = -0.1f, abajo = -2.6f;
+  const float profundo = kAguaProfundo, centro = kAguaCentro, arriba = kAguaArriba, abajo = kAguaAbajo;
   auto* vol = root.addComponent<rp::BoxCollider>(
       Vec3(1.0f, (arriba - abajo) / profundo, 1.0f), Vec3(0.0f, ((arriba + abajo) / 2.0f - centro) / profundo, 0.0f));
   vol->setTrigger(true);
@@ -168,8 +173,8 @@ void plantillaAgujero(Object& root) {
   capas(root.engine());
   root.setActive(false);
   Agujero* a = root.addComponent<Agujero>();
-  a->tamano = Vec3(4.0f, 4.0f, 2.5f);
-  a->grosor = 0.5f;
+  a->tamano = kAgujeroTamano;
+  a->grosor = kAgujeroGrosor;
   Object* vis = hijo(root, "Visual");
   vis->setLocalEulerAngles(Vec3(-90.0f, 0.0f, 0.0f));
   malla(vis, "nivel/agujero", Vec4(1.0f), false);
@@ -186,7 +191,7 @@ void plantillaAgujero(Object& root) {
   a->Derecha = paredes->addComponent<rp::BoxCollider>();
   a->Izquierda = paredes->addComponent<rp::BoxCollider>();
   rp::NavObstacle* obs = root.addComponent<rp::NavObstacle>();
-  obs->height = 8.0f;
+  obs->height = kAgujeroObstaculo;
   obs->carve = true;
   a->obs = obs;
 }
@@ -198,9 +203,9 @@ rp::ParticleSystem* particulas(Object& padre, const std::string& nombre) {
 
 void plantillaFuego(Object& root) {
   root.setActive(false);
-  root.setTag("Fuego");
+  root.setTag(kTagFuego);
   Fuego* f = root.addComponent<Fuego>();
-  f->tamano = 4.0f;
+  f->tamano = kFuegoTamano;
   f->esferaCol = root.addComponent<rp::SphereCollider>();
   f->esferaCol->setTrigger(true);
 
@@ -262,16 +267,16 @@ void plantillaRoca(Object& root, int k) {
   // Each kind leans a little its own way; the generator keeps this tilt and turns it about y.
   root.setLocalEulerAngles(Vec3(4.0f * static_cast<float>(k), 0.0f, 0.0f));
   malla(&root, "nivel/roca" + std::to_string(k), Vec4(1.0f), true);
-  float s = 0.9f * static_cast<float>(k + 1);
-  root.addComponent<rp::SphereCollider>(0.42f * s, Vec3(0.0f, 0.12f * s, 0.0f));
+  float s = kRocaPaso * static_cast<float>(k + 1);
+  root.addComponent<rp::SphereCollider>(kRocaRadio * s, Vec3(0.0f, kRocaAltura * s, 0.0f));
   rp::NavObstacle* obs = root.addComponent<rp::NavObstacle>();
-  obs->radius = 0.45f * static_cast<float>(k + 1);
+  obs->radius = kRocaObstaculo * static_cast<float>(k + 1);
 }
 
 void plantillaPowerUp(Object& root) {
-  root.setTag("PowerUp");
+  root.setTag(kTagPowerUp);
   malla(&root, "nivel/powerup");
-  root.addComponent<rp::BoxCollider>(Vec3(0.7f))->setTrigger(true);
+  root.addComponent<rp::BoxCollider>(Vec3(kPowerUpLado))->setTrigger(true);
 }
 
 void plantillaGema(Object& root) {
@@ -282,8 +287,8 @@ void plantillaEnemigo(Object& root) {
   root.setActive(false);
   Enemigo* en = root.addComponent<Enemigo>();
   rp::NavAgent* nav = root.addComponent<rp::NavAgent>();
-  nav->speed = 3.0f;
-  nav->stoppingDistance = 0.05f;
+  nav->speed = kEnemigoVelocidad;
+  nav->stoppingDistance = kEnemigoParada;
   en->nav = nav;
   rp::Animator* anim = root.addComponent<rp::Animator>();
   en->anim = anim;
@@ -322,7 +327,11 @@ Object* muro(Object& padre, const std::string& nombre, bool baranda = false, int
 }
 
 // The generator with its containers, walls and kill zone, as every stored level holds them.
-void armarNivel(Object& root, const CreadorEscenario& ajustes, const SalvaPartida& salva) {
+}  // namespace
+
+namespace scenes {
+
+void buildStoredLevel(Object& root, const CreadorEscenario& ajustes, const SalvaPartida& salva) {
   // The generator comes first: it builds the level in its creation step, and everything after it
   // is created only then, where the build has put it.
   Object* gen = hijo(root, "CreadorEscenario");
@@ -338,9 +347,9 @@ void armarNivel(Object& root, const CreadorEscenario& ajustes, const SalvaPartid
   g->powerUpPre = rp::Resources::load("Nivel/PowerUp");
   g->gemaPre = rp::Resources::load("Nivel/Gema");
   g->enemigoPre = rp::Resources::load("Nivel/Enemigo");
-  for (int k = 0; k < 3; ++k) g->rocasPre.emplace_back(rp::Resources::load("Nivel/Roca" + std::to_string(k)));
-  for (int k = 0; k < 10; ++k) g->objetosPre.emplace_back(rp::Resources::load("Objetos/" + std::to_string(k)));
-  g->rotObjetos.assign(10, Vec3(0.0f));
+  for (int k = 0; k < kRocas; ++k) g->rocasPre.emplace_back(rp::Resources::load("Nivel/Roca" + std::to_string(k)));
+  for (int k = 0; k < kObjetos; ++k) g->objetosPre.emplace_back(rp::Resources::load("Objetos/" + std::to_string(k)));
+  g->rotObjetos.assign(kObjetos, Vec3(0.0f));
 
   Object* campo = hijo(root, "Campo");
   g->sueloPadre = hijo(*campo, "Suelos");
@@ -364,160 +373,9 @@ void armarNivel(Object& root, const CreadorEscenario& ajustes, const SalvaPartid
   g->eliminar = kill;
 }
 
-// ---------------------------------------------------------------- checking a stored level
+void applyLevelLayers(rp::Engine& e) { capas(e); }
 
-class Lector {
- public:
-  explicit Lector(std::string archivo) : archivo_(std::move(archivo)) {}
-  const std::string& error() const { return error_; }
-
-  bool falla(const std::string& campo, const std::string& que) {
-    if (error_.empty()) error_ = archivo_ + ": " + (campo.empty() ? "" : "field \"" + campo + "\": ") + que;
-    return false;
-  }
-
-  // `j` is an object that holds every key of `requeridas` and nothing beyond them and `opcionales`.
-  bool claves(const nlohmann::json& j, const std::string& donde, const std::set<std::string>& requeridas,
-              const std::set<std::string>& opcionales) {
-    if (!j.is_object()) return falla(donde, "expected an object, found " + tipo(j));
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (!requeridas.count(it.key()) && !opcionales.count(it.key()))
-        return falla(unir(donde, it.key()), "unknown field");
-    for (const std::string& k : requeridas)
-      if (!j.contains(k)) return falla(unir(donde, k), "missing");
-    return true;
-  }
-
-  bool real(const nlohmann::json& j, const std::string& campo, float& v) {
-    if (!j.is_number()) return falla(campo, "expected a number, found " + tipo(j));
-    double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 3.4e38) return falla(campo, "not a finite 32-bit number");
-    v = static_cast<float>(d);
-    return true;
-  }
-
-  bool reales(const nlohmann::json& j, const std::string& campo, float* v, size_t n) {
-    if (!j.is_array() || j.size() != n)
-      return falla(campo, "expected an array of " + std::to_string(n) + " numbers, found " + tipo(j));
-    for (size_t i = 0; i < n; ++i)
-      if (!real(j[i], campo + "[" + std::to_string(i) + "]", v[i])) return false;
-    return true;
-  }
-
-  bool booleano(const nlohmann::json& j, const std::string& campo, bool& v) {
-    if (!j.is_boolean()) return falla(campo, "expected true or false, found " + tipo(j));
-    v = j.get<bool>();
-    return true;
-  }
-
-  bool texto(const nlohmann::json& j, const std::string& campo, std::string& v) {
-    if (!j.is_string()) return falla(campo, "expected a string, found " + tipo(j));
-    v = j.get<std::string>();
-    return true;
-  }
-
-  static std::string unir(const std::string& a, const std::string& b) { return a.empty() ? b : a + "." + b; }
-
- private:
-  static std::string tipo(const nlohmann::json& j) {
-    if (j.is_null()) return "null";
-    if (j.is_boolean()) return "a boolean";
-    if (j.is_number()) return "a number";
-    if (j.is_string()) return "a string";
-    if (j.is_array()) return "an array";
-    return "an object";
-  }
-  std::string archivo_;
-  std::string error_;
-};
-
-// Reads and checks one stored level; on success fills the generator and save hook settings.
-bool leerNivel(const std::string& numero, CreadorEscenario& g, SalvaPartida& s, std::string& error) {
-  const std::string archivo = "ESCENARIOS/" + numero + ".json";
-  Lector l(archivo);
-  auto fin = [&](bool ok) {
-    if (!ok) error = l.error();
-    return ok;
-  };
-  std::ifstream in(rp::Resources::folder() + "/" + archivo, std::ios::binary);
-  if (!in) return fin(l.falla("", "cannot be read"));
-  std::stringstream buf;
-  buf << in.rdbuf();
-  nlohmann::json doc = nlohmann::json::parse(buf.str(), nullptr, false);
-  if (doc.is_discarded()) return fin(l.falla("", "is not valid JSON"));
-  if (!l.claves(doc, "", {"CreadorEscenario", "SalvaPartida"}, {})) return fin(false);
-
-  const nlohmann::json& jg = doc["CreadorEscenario"];
-  const std::string G = "CreadorEscenario";
-  if (!l.claves(jg, G,
-                {"automatico", "alturaSuelo", "corriente", "margen", "alturaPower", "escalaAgua", "tamanoAgua",
-                 "tamanoPuente", "probabilidadGrande", "aumentoTamano"},
-                {}))
-    return fin(false);
-  float escala[3], agua[2], puente[2];
-  bool ok = l.booleano(jg["automatico"], G + ".automatico", g.automatico) &&
-            l.real(jg["alturaSuelo"], G + ".alturaSuelo", g.alturaSuelo) &&
-            l.real(jg["corriente"], G + ".corriente", g.corriente) &&
-            l.real(jg["margen"], G + ".margen", g.margen) &&
-            l.real(jg["alturaPower"], G + ".alturaPower", g.alturaPower) &&
-            l.reales(jg["escalaAgua"], G + ".escalaAgua", escala, 3) &&
-            l.reales(jg["tamanoAgua"], G + ".tamanoAgua", agua, 2) &&
-            l.reales(jg["tamanoPuente"], G + ".tamanoPuente", puente, 2) &&
-            l.real(jg["probabilidadGrande"], G + ".probabilidadGrande", g.probabilidadGrande) &&
-            l.real(jg["aumentoTamano"], G + ".aumentoTamano", g.aumentoTamano);
-  if (!ok) return fin(false);
-  g.escalaAgua = Vec3(escala[0], escala[1], escala[2]);
-  g.tamanoAgua = Vec2(agua[0], agua[1]);
-  g.tamanoPuente = Vec2(puente[0], puente[1]);
-  if (!g.automatico) return fin(l.falla(G + ".automatico", "must be true: a stored level is built from its number"));
-  if (g.probabilidadGrande < 0.0f || g.probabilidadGrande > 100.0f)
-    return fin(l.falla(G + ".probabilidadGrande", "must lie between 0 and 100"));
-  if (!(g.aumentoTamano > 0.0f)) return fin(l.falla(G + ".aumentoTamano", "must be above 0"));
-
-  const nlohmann::json& js = doc["SalvaPartida"];
-  if (!l.claves(js, "SalvaPartida", {"nombre"}, {"guardar"})) return fin(false);
-  if (!l.texto(js["nombre"], "SalvaPartida.nombre", s.nombre)) return fin(false);
-  if (js.contains("guardar") && !l.booleano(js["guardar"], "SalvaPartida.guardar", s.guardar)) return fin(false);
-  std::optional<int> n = SalvaPartida::LeerNumero(s.nombre);
-  if (!n) return fin(l.falla("SalvaPartida.nombre", "\"" + s.nombre + "\" is not a decimal integer"));
-  if (*n < 0) return fin(l.falla("SalvaPartida.nombre", "level number " + std::to_string(*n) + " is negative"));
-  if (std::to_string(*n) != numero)
-    return fin(l.falla("SalvaPartida.nombre", "level " + std::to_string(*n) + " stored under number " + numero));
-
-  // The field size follows from the number alone; check that it makes a grid with these sizes.
-  CreadorEscenario prueba = g;
-  prueba.PonerFilaDigito(*n);
-  std::string campo, motivo;
-  if (!prueba.MedidasValidas(&campo, &motivo)) {
-    // The field size is not stored: it follows from the level number.
-    if (campo == "tamano") return fin(l.falla("SalvaPartida.nombre", "level " + std::to_string(*n) + ": " + motivo));
-    return fin(l.falla(G + "." + campo, motivo));
-  }
-  return true;
-}
-
-bool cargarNivel(const std::string& nombre, Object& root, std::string& error) {
-  std::string numero = nombre.substr(nombre.find('/') + 1);
-  // Only a plain level number names a file.
-  bool digitos = !numero.empty() && numero.size() < 10 &&
-                 numero.find_first_not_of("0123456789") == std::string::npos && (numero == "0" || numero[0] != '0');
-  if (!digitos) {
-    error = "no level template named \"" + nombre + "\"";
-    return false;
-  }
-  CreadorEscenario ajustes;
-  SalvaPartida salva;
-  if (!leerNivel(numero, ajustes, salva, error)) return false;
-  capas(root.engine());
-  armarNivel(root, ajustes, salva);
-  return true;
-}
-
-}  // namespace
-
-namespace scenes {
-
-void registerLevelTemplates() {
+void registerLevelPieces() {
   mallas();
   rp::Resources::add("Nivel/Suelo", plantillaSuelo);
   rp::Resources::add("Nivel/Agua", plantillaAgua);
@@ -526,11 +384,8 @@ void registerLevelTemplates() {
   rp::Resources::add("Nivel/PowerUp", plantillaPowerUp);
   rp::Resources::add("Nivel/Gema", plantillaGema);
   rp::Resources::add("Nivel/Enemigo", plantillaEnemigo);
-  for (int k = 0; k < 3; ++k)
+  for (int k = 0; k < kRocas; ++k)
     rp::Resources::add("Nivel/Roca" + std::to_string(k), [k](Object& root) { plantillaRoca(root, k); });
-  rp::Resources::addLoader("ESCENARIOS/", cargarNivel);
 }
-
-void buildLevelLoader(rp::Engine& e) { e.create("CargaPartida")->addComponent<CargaPartida>(); }
 
 }  // namespace scenes
