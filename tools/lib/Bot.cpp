@@ -4,9 +4,11 @@
 // The bot reads the scene (where the floor, the water, the hazards and the objects are) but moves
 // nothing itself: each frame it only sets the stick's deflection, as a finger would.
 //
-// Its plan: split every dry floor piece beside the water into lanes that run toward the water and
-// sweep them with the tool in front, outer lanes first; then chase what is left, one object at a
-// time. Walls stop the player but not what it pushes, so it never pushes toward a dry edge.
+// Its plan: split every dry floor piece beside the water into lanes that run toward the water, as
+// far apart as the tool it was given allows, and sweep them with the tool in front, outer lanes
+// first; then chase what is left, one object at a time, pushing it straight at the water past the
+// holes and rocks. It never pushes toward a dry edge, and when it finds itself stuck it backs off
+// and leaves that lane or object.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
