@@ -66,14 +66,17 @@ int run(const Options& o) {
   if (o.dumpLevel) return tools::dumpLevel(*o.dumpLevel, seed);
   if (o.bot) {
     setenv("ALSOFT_DRIVERS", "null", 0);
-    tools::BotRun run;
-    run.frames = o.frames;
-    run.profile = o.profile;
-    run.atEnd = [&o](rp::Engine& e) {
+    tools::BotOptions bo;
+    bo.powerUps = o.powerUps;
+    if (o.powerUps) bo.dumpScene = o.dumpScene;
+    bo.frames = o.frames;
+    bo.profile = o.profile;
+    // With --powerups the scene is written after each box; otherwise where the bot stopped.
+    bo.atEnd = [&o](rp::Engine& e) {
       if (o.profile) printProfile(e);
-      return o.dumpScene.empty() ? 0 : writeSceneDump(e, o.dumpScene);
+      return o.dumpScene.empty() || o.powerUps ? 0 : writeSceneDump(e, o.dumpScene);
     };
-    return tools::runBot(*o.level, seed, run);
+    return tools::runBot(*o.level, seed, true, bo);
   }
 
   bool windowed = !o.headless;

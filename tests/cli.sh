@@ -17,7 +17,7 @@ expect_exit() {
   fi
 }
 
-for bad in "--bogus" "--level 70" "--level -1" "--level x" "--frames" "--seed abc" "--size 10x10" "--bot"; do
+for bad in "--bogus" "--level 70" "--level -1" "--level x" "--frames" "--seed abc" "--size 10x10" "--bot" "--powerups"; do
   # shellcheck disable=SC2086
   expect_exit 2 $bad
   [[ $(wc -l <"$OUT/err") -eq 1 ]] || { echo "'$bad' should print one line"; cat "$OUT/err"; exit 1; }
@@ -45,5 +45,31 @@ python3 - "$OUT/bot.json" <<'PY'
 import json, sys
 d = json.load(open(sys.argv[1]))
 assert d["scene"] == 1 and d["frame"] == 90, (d["scene"], d["frame"])
+PY
+
+# The boxes and gems of a level, with their fields; the player's gem template is set.
+expect_exit 0 --headless --level 17 --seed 1 --frames 1 --dump-scene "$OUT/l17.json"
+python3 - "$OUT/l17.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+comps = [c for o in d["objects"] for c in o["components"]]
+cajas = [c for c in comps if c["type"] == "PowerUp"]
+gemas = [c for c in comps if c["type"] == "Gemas"]
+assert cajas and all(c["fields"] == {} for c in cajas), cajas
+assert gemas and all(list(c["fields"]) == ["rb", "liftForce", "spinForce", "inwardForce", "gravedad"] for c in gemas), gemas
+assert all(c["fields"]["rb"] and c["fields"]["gravedad"] is False for c in gemas)
+jugador = next(c for c in comps if c["type"] == "Jugador")
+assert jugador["fields"]["gema"], jugador
+PY
+
+# Headless, the bot takes the level's box and the scene is written after its outcome: the first box
+# ever bursts into five falling gems.
+expect_exit 0 --headless --level 17 --seed 1 --powerups --dump-scene "$OUT/caja"
+grep -q '"box": 1, "outcome": 7' "$OUT/out" || { echo "no box taken"; cat "$OUT/out"; exit 1; }
+python3 - "$OUT/caja-1.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+caidas = [c for o in d["objects"] for c in o["components"] if c["type"] == "Gemas" and c["fields"]["gravedad"]]
+assert len(caidas) >= 5, len(caidas)
 PY
 echo "cli ok"

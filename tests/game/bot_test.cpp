@@ -9,7 +9,7 @@
 TEST(Bot, WinsLevelZeroWithinItsTime) {
   for (uint64_t seed : {1u, 7u}) {
     testing::internal::CaptureStdout();
-    int rc = tools::runBot(0, seed);
+    int rc = tools::runBot(0, seed, true);
     std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(rc, 0) << out;
     nlohmann::json r = nlohmann::json::parse(out);
