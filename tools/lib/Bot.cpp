@@ -114,10 +114,12 @@ class Bot {
       planeado_ = true;
       leerCampo(*g_);
     }
-    if (!medido_ && j->herramienta && medirHerramienta(*j)) {
-      medido_ = true;
+    // A later spin (a power-up) hands over another tool: the rest of the plan goes by its width.
+    if (j->herramienta && j->herramienta.get() != medida_ && medirHerramienta(*j)) {
+      const bool primera = medida_ == nullptr;
+      medida_ = j->herramienta.get();
       log("tool " + j->herramienta->name() + " reaches " + std::to_string(medio_) + " to each side");
-      if (actual_ == 0 && fase_ == Fase::Ir) {
+      if (primera && actual_ == 0 && fase_ == Fase::Ir) {
         carriles_.clear();
         planearCarriles(plano(j->object().position()));
       }
@@ -527,7 +529,7 @@ class Bot {
   rp::Engine& e_;
   CreadorEscenario* g_ = nullptr;
   bool planeado_ = false;
-  bool medido_ = false;
+  const Object* medida_ = nullptr;  // the tool the plan was measured for
   float medio_ = 1.95f;  // half the tool's width, and a little room
   float carril_ = 3.2f;  // from one lane to the next
   bool cajas_ = false;
