@@ -46,13 +46,11 @@ std::vector<Caja> cajas(int k) {
       return {{{0.0f, -0.02f, 0.42f}, {1.9f, 0.44f, 0.10f}}};
     case 1:  // wide broom's head of straw, 2.9 across
       return {{{0.0f, 0.0f, 0.62f}, {2.9f, 0.34f, 0.26f}}};
-    case 2:  // fork: the crossbar, 2.3 across, and five long prongs close enough to hold what they push
-      return {{{0.0f, 0.0f, 0.30f}, {2.3f, 0.16f, 0.14f}},
-              {{-1.0f, 0.0f, 0.80f}, {0.12f, 0.16f, 0.9f}},
-              {{-0.5f, 0.0f, 0.80f}, {0.12f, 0.16f, 0.9f}},
-              {{0.0f, 0.0f, 0.80f}, {0.12f, 0.16f, 0.9f}},
-              {{0.5f, 0.0f, 0.80f}, {0.12f, 0.16f, 0.9f}},
-              {{1.0f, 0.0f, 0.80f}, {0.12f, 0.16f, 0.9f}}};
+    case 2: {  // fork: the crossbar, 3.1 across, and seven long prongs close enough to hold what they push
+      std::vector<Caja> c{{{0.0f, 0.0f, 0.30f}, {3.1f, 0.16f, 0.14f}}};
+      for (int i = -3; i <= 3; ++i) c.push_back({{0.5f * static_cast<float>(i), 0.0f, 0.80f}, {0.12f, 0.16f, 0.9f}});
+      return c;
+    }
     case 3:  // plough: a V of two boards that parts the objects to both sides
       return {{{0.45f, 0.0f, 0.66f}, {1.14f, 0.46f, 0.10f}, {0.0f, 37.9f, 0.0f}},
               {{-0.45f, 0.0f, 0.66f}, {1.14f, 0.46f, 0.10f}, {0.0f, -37.9f, 0.0f}}};
@@ -71,8 +69,8 @@ std::vector<Caja> cajas(int k) {
       return {{{0.0f, 0.04f, 0.52f}, {kPalaCentro, 0.56f, 0.12f}},
               {{kPalaCentro * 0.5f + 0.225f, 0.04f, 0.91f}, {0.9f, 0.56f, 0.12f}, {0.0f, -60.0f, 0.0f}},
               {{-kPalaCentro * 0.5f - 0.225f, 0.04f, 0.91f}, {0.9f, 0.56f, 0.12f}, {0.0f, 60.0f, 0.0f}}};
-    case 6:  // mallet: a long head far out on a long handle, a roller 2 across
-      return {{{0.0f, 0.06f, 1.28f}, {2.0f, 0.50f, 0.50f}}};
+    case 6:  // mallet: a long head far out on a long handle, a roller 3 across
+      return {{{0.0f, 0.06f, 1.28f}, {3.0f, 0.50f, 0.50f}}};
     default:  // rake: a very wide thin bar and the line of its teeth, 3.5 across
       return {{{0.0f, 0.08f, 0.95f}, {3.5f, 0.14f, 0.14f}}, {{0.0f, -0.07f, 1.0f}, {3.5f, 0.18f, 0.08f}}};
   }

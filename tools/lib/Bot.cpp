@@ -137,7 +137,11 @@ class Bot {
     // Reversed controls: push the stick the other way to go where we mean to.
     if (j->orden < 0) mando = -mando;
     // Frozen: the ice breaks by wiggling the stick from side to side.
-    if (Jugador::cong) mando = Vec2((e_.frameCount() / 6) % 2 == 0 ? 1.0f : -1.0f, 0.0f);
+    if (Jugador::cong) {
+      if (!helado_) log("frozen");
+      mando = Vec2((e_.frameCount() / 6) % 2 == 0 ? 1.0f : -1.0f, 0.0f);
+    }
+    helado_ = Jugador::cong;
     j->joy->setTestInput(mando.x, mando.y);
   }
 
@@ -530,6 +534,7 @@ class Bot {
   CreadorEscenario* g_ = nullptr;
   bool planeado_ = false;
   const Object* medida_ = nullptr;  // the tool the plan was measured for
+  bool helado_ = false;
   float medio_ = 1.95f;  // half the tool's width, and a little room
   float carril_ = 3.2f;  // from one lane to the next
   bool cajas_ = false;
