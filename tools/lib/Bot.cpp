@@ -119,12 +119,19 @@ class Bot {
       const bool primera = medida_ == nullptr;
       medida_ = j->herramienta.get();
       log("tool " + j->herramienta->name() + " reaches " + std::to_string(medio_) + " to each side");
-      if (primera && actual_ == 0 && fase_ == Fase::Ir) {
+      if (primera && actual_ == 0 && fase_ != Fase::Volver) {
         carriles_.clear();
         planearCarriles(plano(j->object().position()));
+        fase_ = Fase::Ir;
+        historia_.clear();
       }
     }
     if (zonas_.empty()) {
+      j->joy->setTestInput(0.0f, 0.0f);
+      return;
+    }
+    // At the first lane with no tool yet: wait for the wheel there, the clock has not started.
+    if (!j->herramienta && fase_ == Fase::Barrer) {
       j->joy->setTestInput(0.0f, 0.0f);
       return;
     }
