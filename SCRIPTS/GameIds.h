@@ -29,6 +29,7 @@ inline constexpr const char* kTagAgua = "Agua";
 inline constexpr const char* kTagFuego = "Fuego";
 inline constexpr const char* kTagIman = "Iman";
 inline constexpr const char* kTagPowerUp = "PowerUp";
+inline constexpr const char* kTagTornado = "Tornado";
 
 // The effect table: the pool's templates in this order.
 enum EffectTable : int {
