@@ -17,6 +17,11 @@ inline constexpr int kCapaCaida = 7;        // pushable objects over a hole: the
 inline constexpr int kCapaSuelo = 8;        // floor pieces and the bridge
 inline constexpr int kCapaMuro = 9;         // walls and the rim of a hole: they stop the player, not what it pushes
 inline constexpr int kCapaParedHueco = 10;  // the shaft walls under a hole
+inline constexpr int kCapaBorde = 11;       // the field's outer walls: they stop the player and what it pushes
+// A tool is a kinematic body of its own, carried by the player: it meets what it pushes, not the
+// player, and no wall stops it, so a wide tool goes wherever the player can.
+inline constexpr int kCapaHerramienta = 12;
+inline constexpr int kCapaJugador = 0;      // the player's body
 // UI layer: a touch that begins on the character screen's UI of this layer does not turn the preview.
 inline constexpr int kCapaUi = 5;
 

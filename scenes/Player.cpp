@@ -31,7 +31,7 @@ namespace {
 constexpr float kMasa = 20.0f;            // kg
 constexpr float kRadio = 0.35f;           // m, the body's capsule
 constexpr float kAltura = 1.5f;           // m, the capsule, standing on the feet
-constexpr float kVelMov = 275.0f;         // force per unit of stick: 5.5 units/s at full stick
+constexpr float kVelMov = 400.0f;         // force per unit of stick: 8 units/s at full stick
 constexpr float kVelRot = 12.0f;          // 1/s, turn toward the heading: a quarter of the way each step
 constexpr float kRadioIman = 4.5f;        // m, reach of the magnet's pull
 constexpr float kAlturaIman = 0.5f;       // m, centre of the magnet's reach above the feet
