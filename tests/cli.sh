@@ -17,7 +17,12 @@ expect_exit() {
   fi
 }
 
-for bad in "--bogus" "--level 70" "--level -1" "--level x" "--frames" "--seed abc" "--size 10x10" "--bot"; do
+# Numbers past the 64-bit range, sizes no GL context should be asked for, and a pair that has no picture.
+for bad in "--bogus" "--level 70" "--level -1" "--level x" "--frames" "--seed abc" "--size 10x10" "--bot" \
+    "--frames 9223372036854775808" "--seed 9999999999999999999" "--seed -9223372036854775809" \
+    "--level 99999999999999999999" "--dump-level 9223372036854775808" "--frames +-5" \
+    "--size 9223372036854775808x640" "--size 360x18446744073709551616" "--size 8192x8192" "--size 4097x640" \
+    "--headless --screenshot shot.png"; do
   # shellcheck disable=SC2086
   expect_exit 2 $bad
   [[ $(wc -l <"$OUT/err") -eq 1 ]] || { echo "'$bad' should print one line"; cat "$OUT/err"; exit 1; }
