@@ -45,6 +45,9 @@ class Component : public Tracked {
   virtual void onCollision(Object& /*other*/) {}
   // Fields shown in the scene dump and remapped on clone.
   virtual void fields(Fields& /*f*/) {}
+  // A public handler called by name with no argument (animation events). Returns whether this
+  // component has a handler of that name.
+  virtual bool handle(const std::string& /*handler*/) { return false; }
 
   Object& object() const { return *object_; }
   bool enabled() const { return enabled_; }

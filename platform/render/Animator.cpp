@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/render/Anim.h"
 
 namespace rp {
@@ -155,6 +156,81 @@ void Bounce::fields(Fields& f) {
   f("period", period);
   f("amount", amount);
   f("once", once);
+}
+
+// ---- AnimEvents ----
+
+void AnimEvents::add(float time, Component* target, std::string handler) {
+  times.push_back(time);
+  targets.emplace_back(target);
+  handlers.push_back(std::move(handler));
+}
+
+void AnimEvents::start() {
+  playing_ = true;
+  t_ = 0.0f;
+  // Events at the clip's first moment fire on its first step.
+  fire(-1.0f, 0.0f);
+}
+
+void AnimEvents::onEnable() {
+  if (parameter.empty()) {
+    playing_ = false;
+    start();
+  }
+}
+
+bool AnimEvents::fire(float from, float to) {
+  size_t n = std::min({times.size(), handlers.size(), targets.size()});
+  for (size_t i = 0; i < n; ++i) {
+    if (!(times[i] > from && times[i] <= to)) continue;
+    Component* c = targets[i].get();
+    if (!c) continue;
+    if (!c->handle(handlers[i]))
+      log("animation event '" + handlers[i] + "' on " + object().path() + ": " + c->typeName() + " has no such handler");
+    if (!isActiveAndEnabled()) return false;
+  }
+  return true;
+}
+
+void AnimEvents::onFrame() {
+  if (!parameter.empty()) {
+    bool on = driven();
+    bool rising = on && !wasOn_;
+    wasOn_ = on;
+    if (rising) {
+      start();
+      if (!isActiveAndEnabled()) return;
+    }
+  }
+  if (!playing_) return;
+  float dt = step();
+  if (dt <= 0.0f) return;
+  float from = t_;
+  float to = t_ + dt;
+  if (to < length) {
+    t_ = to;
+    fire(from, to);
+    return;
+  }
+  // The clip ends in this step: fire up to its end, then start over or stop.
+  if (!fire(from, length)) return;
+  if (loop && length > 0.0f) {
+    t_ = std::fmod(to - length, length);
+    fire(-1.0f, t_);
+  } else {
+    t_ = length;
+    playing_ = false;
+  }
+}
+
+void AnimEvents::fields(Fields& f) {
+  f("parameter", parameter);
+  f("length", length);
+  f("loop", loop);
+  f("times", times);
+  f("handlers", handlers);
+  f("targets", targets);
 }
 
 }  // namespace rp

@@ -4,6 +4,7 @@
 // and move child objects procedurally.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/Object.h"
 
@@ -112,6 +113,37 @@ class Bounce : public AnimatorMotion {
   Vec3 restScale_{1.0f};
   bool captured_ = false;
   bool running_ = false;
+  float t_ = 0.0f;
+};
+
+// A clip's timeline of events: it starts each time its object is enabled (no parameter) or its bool
+// parameter turns true, runs `length` seconds (scaled, times the animator's speed) and, as each event's
+// moment passes, calls the event's handler by name on its target. With `loop` it starts over at the end.
+// Handlers are names so that a cloned template's events call the copies.
+class AnimEvents : public AnimatorMotion {
+  RP_COMPONENT(AnimEvents)
+ public:
+  float length = 1.0f;
+  bool loop = false;
+  std::vector<float> times;
+  std::vector<std::string> handlers;
+  std::vector<Ref<Component>> targets;
+
+  // Adds an event at `time` seconds into the clip.
+  void add(float time, Component* target, std::string handler);
+  bool playing() const { return playing_; }
+  float time() const { return t_; }
+
+  void onEnable() override;
+  void onFrame() override;
+  void fields(Fields& f) override;
+
+ private:
+  void start();
+  // Calls the events whose moment lies in (from, to]; false when one of them switched this clip off.
+  bool fire(float from, float to);
+  bool playing_ = false;
+  bool wasOn_ = false;
   float t_ = 0.0f;
 };
 
