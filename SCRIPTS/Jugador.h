@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Animator.h"
 #include "platform/render/RenderComponents.h"

@@ -59,8 +59,8 @@ void startGame(rp::Engine& e, std::optional<int> level) {
 }
 
 int run(const Options& o) {
-  setUpDataFolder(o.dataDir);
   scenes::registerAll();
+  setUpDataFolder(o.dataDir);
   uint64_t seed = o.seedGiven ? o.seed : std::random_device{}();
 
   if (o.dumpLevel) return tools::dumpLevel(*o.dumpLevel, seed);
@@ -86,12 +86,13 @@ int run(const Options& o) {
 }
 
 void printProfile(const rp::Engine& e) {
-  static const char* names[8] = {"input", "scene load", "first frame", "physics",
-                                 "every frame", "routines", "drawing", "end of frame"};
   const auto& p = e.profile();
   double n = p.frames > 0 ? static_cast<double>(p.frames) : 1.0;
   std::fprintf(stderr, "frame steps over %lld frames (ms per frame):\n", static_cast<long long>(p.frames));
-  for (int i = 0; i < 8; ++i) std::fprintf(stderr, "  %-13s %8.3f\n", names[i], 1000.0 * p.steps[i] / n);
+  for (int i = 0; i < rp::kFrameStepCount; ++i) {
+    auto step = static_cast<rp::FrameStep>(i);
+    std::fprintf(stderr, "  %-13s %8.3f\n", rp::frameStepName(step), 1000.0 * p.seconds(step) / n);
+  }
 }
 
 }  // namespace app

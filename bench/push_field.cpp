@@ -21,7 +21,7 @@
 #include "platform/Platform.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"
@@ -115,11 +115,11 @@ void BM_PushField1500(benchmark::State& state) {
   int64_t pasos = 0;
   for (auto _ : state) {
     campo.conducir();
-    double antes = e.profile().steps[3];
+    double antes = e.profile().seconds(rp::FrameStep::Physics);
     auto t0 = std::chrono::steady_clock::now();
     e.frame();
     pared += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    fisica.push_back((e.profile().steps[3] - antes) * 1000.0);
+    fisica.push_back((e.profile().seconds(rp::FrameStep::Physics) - antes) * 1000.0);
     ++pasos;
   }
   std::sort(fisica.begin(), fisica.end());

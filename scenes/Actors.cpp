@@ -11,7 +11,7 @@
 #include "SCRIPTS/ScriptParticula.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Mesh.h"

@@ -6,7 +6,7 @@
 #include "SCRIPTS/Escenario.h"
 #include "SCRIPTS/Interfaz.h"
 #include "platform/core/Engine.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

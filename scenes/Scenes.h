@@ -7,8 +7,12 @@ class Object;
 
 namespace scenes {
 
-// Registers scenes 0 (MenuScene) and 1 (PlayScene) and every template; safe to call more than once.
+// Registers the game's content, scenes 0 (MenuScene) and 1 (PlayScene) and every template; safe to
+// call more than once.
 void registerAll();
+// Hands the engine what it shows and plays for the game: the sound table and music, the sprites, the
+// data folder's name and the level templates' folder. Safe to call more than once.
+void registerContent();
 
 // Pieces, one file each (called by registerAll and the scene builders):
 void registerActorTemplates();  // Actors.cpp: player, tools, pushable objects, effects

@@ -2,6 +2,7 @@
 #include "platform/audio/Clips.h"
 #include "platform/core/Engine.h"
 #include "scenes/Scenes.h"
+#include "scenes/SoundClips.h"
 
 namespace scenes {
 
@@ -13,7 +14,7 @@ constexpr int kPoolSize = 8;
 void buildSound(rp::Engine& e, int scene) {
   rp::Object* music = e.create("Musica");
   auto* cancion = music->addComponent<rp::AudioSource>();
-  cancion->setClip(rp::ClipLibrary::kMusicIndex);
+  cancion->setClip(kMusicClip);
   cancion->setLoop(true);
   cancion->setVolume(0.45f);
   cancion->setPlayOnStart(true);
@@ -23,7 +24,7 @@ void buildSound(rp::Engine& e, int scene) {
 
   rp::Object* o = e.create("Sonido");
   auto* s = o->addComponent<Sonido>();
-  for (int i = 0; i < rp::ClipLibrary::kClipCount; ++i) s->ClipsSonido.push_back(i);
+  for (int i = 0; i < kClipCount; ++i) s->ClipsSonido.push_back(i);
   s->cancion = cancion;
   s->listener = listener;
   for (int i = 0; i < kPoolSize; ++i) e.create("Fuente" + std::to_string(i), o)->addComponent<rp::AudioSource>();

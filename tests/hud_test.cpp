@@ -23,6 +23,7 @@
 #include "platform/ui/UiSystem.h"
 #include "scenes/HudScene.h"
 #include "scenes/Scenes.h"
+#include "scenes/SoundClips.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -84,7 +85,7 @@ void registerFixture() {
 void buildTestSound(rp::Engine& e) {
   rp::Object* o = e.create("Sonido");
   auto* s = o->addComponent<Sonido>();
-  for (int i = 0; i < rp::ClipLibrary::kClipCount; ++i) s->ClipsSonido.push_back(i);
+  for (int i = 0; i < scenes::kClipCount; ++i) s->ClipsSonido.push_back(i);
   for (int i = 0; i < 4; ++i) e.create("Fuente", o)->addComponent<rp::AudioSource>();
   s->listener = e.create("Oido")->addComponent<rp::AudioListener>();
 }

@@ -16,7 +16,7 @@
 #include "SCRIPTS/Sonido.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Resources.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"

@@ -4,6 +4,7 @@
 #include "SCRIPTS/Sonido.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/store/Store.h"
+#include "scenes/SoundClips.h"
 #include "support/TestWorld.h"
 
 using rp::AudioDevice;
@@ -17,7 +18,7 @@ Sonido* g_sonido = nullptr;
 // A scene holding only a sound manager with `g_poolSize` sources, a music source and a listener.
 void soundScene(rp::Engine& e) {
   auto* music = e.create("Musica")->addComponent<rp::AudioSource>();
-  music->setClip(rp::ClipLibrary::kMusicIndex);
+  music->setClip(scenes::kMusicClip);
   music->setLoop(true);
   music->setPlayOnStart(true);
   auto* listener = e.create("Oyente")->addComponent<rp::AudioListener>();
@@ -49,7 +50,7 @@ class SoundTest : public ::testing::Test {
   static std::vector<PlayRecord> plays() {
     std::vector<PlayRecord> out;
     for (auto& p : AudioDevice::get().plays())
-      if (p.clip != rp::ClipLibrary::kMusicIndex) out.push_back(p);
+      if (p.clip != scenes::kMusicClip) out.push_back(p);
     return out;
   }
 };

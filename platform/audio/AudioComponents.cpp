@@ -60,7 +60,8 @@ void AudioSource::setClip(const Clip* clip) {
 
 void AudioSource::setClip(int libraryIndex) {
   const ClipLibrary& lib = ClipLibrary::get();
-  setClip(libraryIndex == ClipLibrary::kMusicIndex ? &lib.music() : lib.clip(libraryIndex));
+  if (libraryIndex == lib.musicIndex()) setClip(lib.music().samples.empty() ? nullptr : &lib.music());
+  else setClip(lib.clip(libraryIndex));
 }
 
 void AudioSource::setVolume(float v) {

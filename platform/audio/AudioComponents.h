@@ -21,7 +21,7 @@ class AudioSource : public Component {
 
   const Clip* clip() const { return clip_; }
   void setClip(const Clip* clip);
-  // A clip of the library by index (ClipLibrary::kMusicIndex for the music); -1 or an unknown index: none.
+  // A clip of the library by index (its musicIndex() for the music); -1 or an unknown index: none.
   void setClip(int libraryIndex);
   float volume() const { return volume_; }
   void setVolume(float v);

@@ -1,6 +1,7 @@
 #pragma once
-// The game's sound clips and menu music, synthesised in code the first time they are asked for.
+// The sound table: the clips a game hands over at start-up, made the first time they are asked for.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@ namespace rp {
 
 // 16-bit mono PCM.
 struct Clip {
-  int index = -1;  // position in the clip library (kMusicIndex for the music)
+  int index = -1;  // position in the clip library (the library's musicIndex() for the music)
   std::string name;
   int sampleRate = 44100;
   std::vector<int16_t> samples;
@@ -21,20 +22,30 @@ struct Clip {
 
 class ClipLibrary {
  public:
-  static constexpr int kClipCount = 26;
-  static constexpr int kMusicIndex = kClipCount;
   static constexpr int kSampleRate = 44100;
 
-  // The process's library, built on first use.
+  // A named clip and how to make it (its index and name are set by the library).
+  struct Entry {
+    std::string name;
+    std::function<Clip()> make;
+  };
+  // Hands over the game's sound table: entry i becomes clip i, and the looping music comes after
+  // them (index musicIndex()). Once, before any clip is used; a later table is refused and logged,
+  // as sources may already hold clips of the first.
+  static void install(std::vector<Entry> clips, Entry music);
+  static bool installed();
+
+  // The process's library, made on first use from the installed table (empty without one).
   static const ClipLibrary& get();
 
-  // Clip `i` of the sound table (0 to kClipCount - 1), or nullptr outside it.
+  // Clip `i` of the sound table (0 to count() - 1), or nullptr outside it.
   const Clip* clip(int i) const;
-  // Looping menu music.
+  // The looping music.
   const Clip& music() const { return music_; }
-  // By name ("ClipSplash1", ..., "Music"), or nullptr.
+  // By name (the music's too), or nullptr.
   const Clip* find(const std::string& name) const;
-  int count() const { return kClipCount; }
+  int count() const { return static_cast<int>(clips_.size()); }
+  int musicIndex() const { return count(); }
 
  private:
   ClipLibrary();

@@ -12,8 +12,37 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneRegistry.h"
 
 namespace rp {
+
+// The frame's steps, in the order they run; --profile times each.
+enum class FrameStep : int {
+  Input,       // touches, joystick
+  SceneLoad,   // a load asked for last frame
+  FirstFrame,  // first-frame steps
+  Physics,     // fixed physics steps and their contact events
+  EveryFrame,  // every-frame steps
+  Routines,    // routines waiting a frame or scaled seconds
+  Drawing,     // skipped headless
+  EndOfFrame,  // end-of-frame routines, deferred destroys
+};
+inline constexpr int kFrameStepCount = 8;
+// "input", "scene load", ...
+const char* frameStepName(FrameStep s);
+
+// Physics runs in fixed steps of scaled time.
+inline constexpr double kFixedStep = 0.02;
+// Slack when the accumulator is asked whether it holds a whole step, so that frames whose durations
+// add up to a step in exact arithmetic are not a rounding error short of it.
+inline constexpr double kFixedStepEpsilon = 1e-7;
+// Longest frame the clock reports (a stall, a debugger stop), in unscaled seconds.
+inline constexpr double kMaxFrameDuration = 1.0 / 3.0;
+// At most this much physics runs in one frame; a backlog beyond it is dropped rather than carried.
+inline constexpr double kMaxPhysicsPerFrame = 0.333;
+inline constexpr int kMaxStepsPerFrame = static_cast<int>(kMaxPhysicsPerFrame / kFixedStep);
+static_assert(kMaxStepsPerFrame * kFixedStep <= kMaxPhysicsPerFrame);
 
 // A facility plugged into the frame loop (physics, audio, drawing, UI input, ...).
 class EngineSystem {
@@ -38,7 +67,7 @@ struct EngineConfig {
 
 class Engine {
  public:
-  using SceneBuilder = std::function<void(Engine&)>;
+  using SceneBuilder = rp::SceneBuilder;
 
   explicit Engine(EngineConfig cfg = {});
   ~Engine();
@@ -66,7 +95,7 @@ class Engine {
     return nullptr;
   }
 
-  // Scenes, by build index. The registry is process-wide.
+  // Scenes, by build index. The registry is process-wide (SceneRegistry).
   static void registerScene(int index, std::string name, SceneBuilder build);
   static bool sceneRegistered(int index);
   // Asks for a load; it happens at the start of the next frame.
@@ -117,7 +146,7 @@ class Engine {
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   // The frame's scaled duration, also while a physics step runs.
   float frameDeltaTime() const { return deltaTime_; }
-  float fixedDeltaTime() const { return 0.02f; }
+  float fixedDeltaTime() const { return static_cast<float>(kFixedStep); }
   float timeScale() const { return timeScale_; }
   void setTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
   int64_t frameCount() const { return frameCount_; }
@@ -125,8 +154,9 @@ class Engine {
 
   // Step timing for --profile (seconds per step, summed over frames).
   struct Profile {
-    double steps[8] = {};
+    double steps[kFrameStepCount] = {};
     int64_t frames = 0;
+    double seconds(FrameStep s) const { return steps[static_cast<int>(s)]; }
   };
   void setProfiling(bool on) { profiling_ = on; }
   const Profile& profile() const { return profile_; }
@@ -139,21 +169,27 @@ class Engine {
   RoutineHandle start(Component* owner, Routine r);
   void stopRoutinesOf(Component* c);
   void stopRoutinesUnder(Object* o);
-  void resumeRoutine(RoutineState* s);
 
  private:
   void runCreation(const std::vector<Object*>& order);
   void createObject(Object* o);
   void enableObject(Object* o);
+  // The frame's steps.
+  void advanceClock();
+  void runPendingSceneLoad();
   void runPendingFirstFrames();
+  void runPhysicsSteps();
+  void runEveryFrameSteps();
+  // Calls `hook` on every enabled component of an active object that has had its first frame.
+  void tickComponents(void (Component::*hook)());
+  void runEndOfFrame();
+
   void doSceneLoad(int index);
   void flushDestroys();
   void deleteSubtree(Object* o);
   Object* cloneTree(const Object& src, Object* parent, std::map<const Tracked*, Tracked*>& map,
                     std::vector<Object*>& made);
   void collectActiveSubtree(Object* o, std::vector<Object*>& out);
-  void routineStep(WaitKind kind);
-  void compact();
 
   EngineConfig cfg_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
@@ -163,12 +199,10 @@ class Engine {
   std::vector<Component*> components_;         // creation order
   std::vector<Component*> pendingFirst_;
   std::vector<Object*> destroyQueue_;
-  std::vector<std::shared_ptr<RoutineState>> routines_;
-  std::vector<std::shared_ptr<RoutineState>> routineScratch_;
+  RoutineScheduler routines_;
   bool buildMode_ = false;
   std::vector<Object*> builtObjects_;
   int nextId_ = 1;
-  uint64_t nextRoutineSerial_ = 1;
   int activeScene_ = -1;
   int pendingScene_ = -1;
   bool quit_ = false;
@@ -178,6 +212,7 @@ class Engine {
   float deltaTime_ = 0.0f;
   float unscaledDeltaTime_ = 0.0f;
   float timeScale_ = 1.0f;
+  double scaledFrameDuration_ = 0.0;
   double accumulator_ = 0.0;
   double measuredDt_ = 1.0 / 60.0;
   int64_t frameCount_ = 0;

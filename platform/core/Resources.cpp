@@ -13,6 +13,7 @@ struct Registry {
   std::map<std::string, Loader> loaders;
   std::string lastError;
   std::string folder;
+  std::string marker;  // a sub-folder that tells the game's data folder from any other Resources/
 };
 Registry& reg() {
   static Registry r;
@@ -75,11 +76,13 @@ std::string folder() {
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path())
-      if (fs::exists(p / "Resources" / "ESCENARIOS", ec)) return (p / "Resources").string();
+      if (fs::exists(p / "Resources" / reg().marker, ec)) return (p / "Resources").string();
   }
   return std::string(RIVERPUSH_SOURCE_DIR) + "/Resources";
 }
 
 void setFolder(const std::string& path) { reg().folder = path; }
+
+void setFolderMarker(const std::string& sub) { reg().marker = sub; }
 
 }  // namespace rp::Resources

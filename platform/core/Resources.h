@@ -22,9 +22,14 @@ bool has(const std::string& name);
 // The template, or nullptr (then lastError() says why).
 Object* load(const std::string& name);
 const std::string& lastError();
-// Folder of the stored data files (Resources/ in the source tree unless overridden).
+// Folder of the stored data files: the one set, else $RIVERPUSH_RESOURCES, else the first
+// Resources/ holding the marker sub-folder found above the program, else Resources/ in the source
+// tree.
 std::string folder();
 void setFolder(const std::string& path);
+// The sub-folder the game's Resources/ always holds (its level templates' folder, say), handed over
+// at start-up. Without one, any Resources/ above the program is taken.
+void setFolderMarker(const std::string& sub);
 
 }  // namespace Resources
 }  // namespace rp

@@ -23,6 +23,11 @@ namespace rp {
 namespace {
 
 std::string g_folderOverride;
+// Set during start-up, possibly by a static initialiser of the game: built on first use.
+std::string& folderName() {
+  static std::string name;
+  return name;
+}
 Store::LogSink g_sink;
 
 enum class Target { DataFolder, Folder, Memory };
@@ -167,14 +172,18 @@ std::string dataFolder() {
   std::string dir = envValue("RIVERPUSH_DATA_DIR");
   if (!dir.empty()) return dir;
   // The base directory rules ignore relative values.
+  const std::string& name = folderName();
+  if (name.empty()) return {};
   std::string xdg = envValue("XDG_DATA_HOME");
-  if (!xdg.empty() && xdg.front() == '/') return (fs::path(xdg) / "riverpush").string();
+  if (!xdg.empty() && xdg.front() == '/') return (fs::path(xdg) / name).string();
   std::string home = homeFolder();
   if (home.empty()) return {};
-  return (fs::path(home) / ".local" / "share" / "riverpush").string();
+  return (fs::path(home) / ".local" / "share" / name).string();
 }
 
 void setDataFolder(const std::string& folder) { g_folderOverride = folder; }
+
+void setDataFolderName(const std::string& name) { folderName() = name; }
 
 namespace {
 bool makeFolder(const std::string& dir, std::string* why) {

@@ -19,11 +19,14 @@ struct sqlite3_stmt;
 namespace rp {
 
 // The folder for saved settings and the log file: the folder set with setDataFolder (the command
-// line), else $RIVERPUSH_DATA_DIR, else $XDG_DATA_HOME/riverpush, else ~/.local/share/riverpush.
-// Empty when none of these can be found (no home folder).
+// line), else $RIVERPUSH_DATA_DIR, else $XDG_DATA_HOME/<name>, else ~/.local/share/<name>, where
+// <name> is the game's folder name (setDataFolderName). Empty when none of these can be found (no
+// home folder, or no name given).
 std::string dataFolder();
 // Overrides the data folder for the rest of the run (empty: back to the environment's choice).
 void setDataFolder(const std::string& folder);
+// The game's folder under the user's data folder, handed over at start-up.
+void setDataFolderName(const std::string& name);
 // Creates the data folder if needed. False (and a reason in `error`) when it cannot be made.
 bool ensureDataFolder(std::string* error = nullptr);
 

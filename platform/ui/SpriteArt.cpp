@@ -1,16 +1,8 @@
 #include "platform/ui/SpriteArt.h"
 
-#include <algorithm>
-#include <cmath>
-#include <functional>
-
 namespace rp {
-namespace {
+namespace art {
 
-using glm::vec2;
-using glm::vec4;
-
-// Signed distances in pixels, negative inside. Image space: x right, y down.
 float sdCircle(vec2 p, vec2 c, float r) { return glm::length(p - c) - r; }
 
 float sdRoundBox(vec2 p, vec2 c, vec2 half, float r) {
@@ -55,66 +47,59 @@ float sdSector(vec2 p, vec2 c, float a0, float a1) {
   return (std::abs(rel) - half) * glm::length(d);
 }
 
-float unite(float a, float b) { return std::min(a, b); }
-float cut(float a, float b) { return std::max(a, -b); }
 
-class Paint {
- public:
-  Paint(std::string name, int w, int h) : w_(w), h_(h), px_(size_t(w * h), vec4(0.0f)) {
-    img_.name = std::move(name);
-  }
-  // Paints colour `c` (straight alpha) over the image where sd < 0, with a one-pixel soft edge.
-  void fill(const std::function<float(vec2)>& sd, vec4 c) {
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
-        float cov = std::clamp(0.5f - sd(vec2(float(x) + 0.5f, float(y) + 0.5f)), 0.0f, 1.0f);
-        if (cov <= 0.0f) continue;
-        float a = c.a * cov;
-        vec4& d = px_[size_t(y * w_ + x)];
-        d = vec4(vec2(c.r, c.g) * a, c.b * a, a) + d * (1.0f - a);
-      }
-  }
-  // Vertical gradient: colour top at y = 0 to bottom at y = h, painted where sd < 0.
-  void fillGradient(const std::function<float(vec2)>& sd, vec4 top, vec4 bottom) {
-    for (int y = 0; y < h_; ++y) {
-      vec4 c = glm::mix(top, bottom, (float(y) + 0.5f) / float(h_));
-      for (int x = 0; x < w_; ++x) {
-        float cov = std::clamp(0.5f - sd(vec2(float(x) + 0.5f, float(y) + 0.5f)), 0.0f, 1.0f);
-        if (cov <= 0.0f) continue;
-        float a = c.a * cov;
-        vec4& d = px_[size_t(y * w_ + x)];
-        d = vec4(c.r * a, c.g * a, c.b * a, a) + d * (1.0f - a);
-      }
+Paint::Paint(std::string name, int w, int h) : w_(w), h_(h), px_(size_t(w * h), vec4(0.0f)) {
+img_.name = std::move(name);
+}
+
+void Paint::fill(const std::function<float(vec2)>& sd, vec4 c) {
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x) {
+      float cov = std::clamp(0.5f - sd(vec2(float(x) + 0.5f, float(y) + 0.5f)), 0.0f, 1.0f);
+      if (cov <= 0.0f) continue;
+      float a = c.a * cov;
+      vec4& d = px_[size_t(y * w_ + x)];
+      d = vec4(vec2(c.r, c.g) * a, c.b * a, a) + d * (1.0f - a);
+    }
+}
+
+void Paint::fillGradient(const std::function<float(vec2)>& sd, vec4 top, vec4 bottom) {
+  for (int y = 0; y < h_; ++y) {
+    vec4 c = glm::mix(top, bottom, (float(y) + 0.5f) / float(h_));
+    for (int x = 0; x < w_; ++x) {
+      float cov = std::clamp(0.5f - sd(vec2(float(x) + 0.5f, float(y) + 0.5f)), 0.0f, 1.0f);
+      if (cov <= 0.0f) continue;
+      float a = c.a * cov;
+      vec4& d = px_[size_t(y * w_ + x)];
+      d = vec4(c.r * a, c.g * a, c.b * a, a) + d * (1.0f - a);
     }
   }
-  // Removes paint where sd < 0 (soft edged).
-  void erase(const std::function<float(vec2)>& sd) {
-    for (int y = 0; y < h_; ++y)
-      for (int x = 0; x < w_; ++x) {
-        float cov = std::clamp(0.5f - sd(vec2(float(x) + 0.5f, float(y) + 0.5f)), 0.0f, 1.0f);
-        px_[size_t(y * w_ + x)] *= 1.0f - cov;
-      }
-  }
-  SpriteImage done(vec4 border = vec4(0.0f)) {
-    img_.width = w_;
-    img_.height = h_;
-    img_.border = border;
-    img_.rgba.resize(px_.size() * 4);
-    for (size_t i = 0; i < px_.size(); ++i)
-      for (int k = 0; k < 4; ++k)
-        img_.rgba[i * 4 + size_t(k)] = uint8_t(std::lround(std::clamp(px_[i][k], 0.0f, 1.0f) * 255.0f));
-    return std::move(img_);
-  }
+}
 
- private:
-  int w_, h_;
-  std::vector<vec4> px_;
-  SpriteImage img_;
-};
+void Paint::erase(const std::function<float(vec2)>& sd) {
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x) {
+      float cov = std::clamp(0.5f - sd(vec2(float(x) + 0.5f, float(y) + 0.5f)), 0.0f, 1.0f);
+      px_[size_t(y * w_ + x)] *= 1.0f - cov;
+    }
+}
 
-const vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const vec4 kShade{0.0f, 0.0f, 0.0f, 0.18f};
-constexpr float kPi = float(M_PI);
+SpriteImage Paint::done(vec4 border) {
+  img_.width = w_;
+  img_.height = h_;
+  img_.border = border;
+  img_.rgba.resize(px_.size() * 4);
+  for (size_t i = 0; i < px_.size(); ++i)
+    for (int k = 0; k < 4; ++k)
+      img_.rgba[i * 4 + size_t(k)] = uint8_t(std::lround(std::clamp(px_[i][k], 0.0f, 1.0f) * 255.0f));
+  return std::move(img_);
+}
+
+}  // namespace art
+
+namespace {
+
+using namespace art;
 
 SpriteImage solidWhite() {
   Paint p("white", 8, 8);
@@ -149,269 +134,6 @@ SpriteImage roundedFrame() {
   return p.done(vec4(40.0f));
 }
 
-std::vector<vec2> noteHeads() { return {vec2(40.0f, 94.0f), vec2(88.0f, 84.0f)}; }
-
-float sdNotes(vec2 q) {
-  auto heads = noteHeads();
-  float d = 1e9f;
-  for (vec2 h : heads) {
-    // Slightly flattened, tilted head.
-    vec2 r = q - h;
-    vec2 t(r.x * 0.94f + r.y * 0.34f, -r.x * 0.34f + r.y * 0.94f);
-    d = unite(d, (glm::length(t * vec2(1.0f, 1.35f)) - 14.0f) * 0.8f);
-    d = unite(d, sdSegment(q, h + vec2(11.0f, -2.0f), h + vec2(11.0f, -66.0f), 4.0f));
-  }
-  // The beam joining the stems.
-  d = unite(d, sdConvex(q, {vec2(47.0f, 24.0f), vec2(103.0f, 12.0f), vec2(103.0f, 28.0f),
-                            vec2(47.0f, 40.0f)}));
-  return d;
-}
-
-SpriteImage musicIcon(bool on) {
-  Paint p(on ? "music_on" : "music_off", 128, 128);
-  if (on) {
-    p.fill(sdNotes, kWhite);
-  } else {
-    auto slash = [](vec2 q) { return sdSegment(q, vec2(20.0f, 20.0f), vec2(108.0f, 108.0f), 6.0f); };
-    p.fill([&](vec2 q) { return cut(sdNotes(q), sdSegment(q, vec2(20.0f), vec2(108.0f), 13.0f)); },
-           vec4(1.0f, 1.0f, 1.0f, 0.55f));
-    p.fill(slash, kWhite);
-  }
-  return p.done();
-}
-
-float sdSpeaker(vec2 q) {
-  float box = sdRoundBox(q, vec2(30.0f, 64.0f), vec2(14.0f, 18.0f), 3.0f);
-  float cone = sdConvex(q, {vec2(38.0f, 46.0f), vec2(68.0f, 22.0f), vec2(68.0f, 106.0f),
-                            vec2(38.0f, 82.0f)});
-  return unite(box, cone);
-}
-
-SpriteImage soundIcon(bool on) {
-  Paint p(on ? "sound_on" : "sound_off", 128, 128);
-  p.fill(sdSpeaker, kWhite);
-  if (on) {
-    for (float r : {22.0f, 40.0f}) {
-      p.fill(
-          [r](vec2 q) {
-            vec2 c(70.0f, 64.0f);
-            return std::max(sdRing(q, c, r, 8.0f), sdSector(q, c, -0.85f, 0.85f));
-          },
-          kWhite);
-    }
-  } else {
-    p.fill(
-        [](vec2 q) {
-          return unite(sdSegment(q, vec2(82.0f, 46.0f), vec2(114.0f, 82.0f), 5.0f),
-                       sdSegment(q, vec2(82.0f, 82.0f), vec2(114.0f, 46.0f), 5.0f));
-        },
-        kWhite);
-  }
-  return p.done();
-}
-
-SpriteImage pauseIcon() {
-  Paint p("pause", 128, 128);
-  p.fill(
-      [](vec2 q) {
-        return unite(sdRoundBox(q, vec2(44.0f, 64.0f), vec2(13.0f, 42.0f), 5.0f),
-                     sdRoundBox(q, vec2(84.0f, 64.0f), vec2(13.0f, 42.0f), 5.0f));
-      },
-      kWhite);
-  return p.done();
-}
-
-SpriteImage playIcon() {
-  Paint p("play", 128, 128);
-  p.fill([](vec2 q) { return sdConvex(q, {vec2(38.0f, 24.0f), vec2(104.0f, 64.0f), vec2(38.0f, 104.0f)}) - 4.0f; },
-         kWhite);
-  return p.done();
-}
-
-SpriteImage nextIcon() {
-  Paint p("next", 128, 128);
-  p.fill(
-      [](vec2 q) {
-        float shaft = sdSegment(q, vec2(22.0f, 64.0f), vec2(78.0f, 64.0f), 9.0f);
-        float head = sdConvex(q, {vec2(66.0f, 26.0f), vec2(108.0f, 64.0f), vec2(66.0f, 102.0f)}) - 3.0f;
-        return unite(shaft, head);
-      },
-      kWhite);
-  return p.done();
-}
-
-SpriteImage retryIcon() {
-  Paint p("retry", 128, 128);
-  vec2 c(64.0f, 66.0f);
-  p.fill(
-      [c](vec2 q) {
-        // Open ring from the top round to the upper right, with the arrow head at the opening.
-        float ring = std::max(sdRing(q, c, 36.0f, 14.0f), -sdSector(q, c, -1.75f, -0.55f));
-        vec2 tip = c + 36.0f * vec2(std::cos(-1.75f), std::sin(-1.75f));
-        float head = sdConvex(q, {tip + vec2(-2.0f, -22.0f), tip + vec2(26.0f, 2.0f), tip + vec2(-2.0f, 24.0f)});
-        return unite(ring, head);
-      },
-      kWhite);
-  return p.done();
-}
-
-SpriteImage homeIcon() {
-  Paint p("home", 128, 128);
-  p.fill(
-      [](vec2 q) {
-        float roof = sdConvex(q, {vec2(64.0f, 16.0f), vec2(116.0f, 62.0f), vec2(12.0f, 62.0f)}) - 2.0f;
-        float body = sdRoundBox(q, vec2(64.0f, 82.0f), vec2(34.0f, 28.0f), 4.0f);
-        float door = sdRoundBox(q, vec2(64.0f, 96.0f), vec2(10.0f, 16.0f), 3.0f);
-        return cut(unite(roof, body), door);
-      },
-      kWhite);
-  return p.done();
-}
-
-SpriteImage barBackground() {
-  Paint p("bar_bg", 128, 48);
-  p.fill([](vec2 q) { return sdRoundBox(q, vec2(64.0f, 24.0f), vec2(62.0f, 22.0f), 22.0f); },
-         vec4(0.08f, 0.1f, 0.16f, 0.75f));
-  p.fill(
-      [](vec2 q) {
-        return cut(sdRoundBox(q, vec2(64.0f, 24.0f), vec2(62.0f, 22.0f), 22.0f),
-                   sdRoundBox(q, vec2(64.0f, 24.0f), vec2(58.0f, 18.0f), 18.0f));
-      },
-      vec4(1.0f, 1.0f, 1.0f, 0.85f));
-  return p.done(vec4(24.0f, 24.0f, 24.0f, 24.0f));
-}
-
-SpriteImage barFill() {
-  Paint p("bar_fill", 128, 48);
-  p.fillGradient([](vec2 q) { return sdRoundBox(q, vec2(64.0f, 24.0f), vec2(58.0f, 18.0f), 18.0f); },
-                 vec4(1.0f), vec4(0.78f, 0.78f, 0.78f, 1.0f));
-  return p.done(vec4(24.0f, 24.0f, 24.0f, 24.0f));
-}
-
-SpriteImage goalMarker() {
-  // A pin standing above the bar: head on top, post down to the bar.
-  Paint p("goal_marker", 48, 128);
-  p.fill([](vec2 q) { return sdSegment(q, vec2(24.0f, 30.0f), vec2(24.0f, 120.0f), 4.0f); }, kWhite);
-  p.fill([](vec2 q) { return sdConvex(q, {vec2(4.0f, 8.0f), vec2(44.0f, 8.0f), vec2(24.0f, 44.0f)}) - 2.0f; },
-         vec4(1.0f, 0.82f, 0.2f, 1.0f));
-  p.fill([](vec2 q) { return sdConvex(q, {vec2(10.0f, 12.0f), vec2(38.0f, 12.0f), vec2(24.0f, 36.0f)}); },
-         vec4(1.0f, 0.93f, 0.55f, 1.0f));
-  return p.done();
-}
-
-SpriteImage gem() {
-  Paint p("gem", 128, 128);
-  std::vector<vec2> outline{vec2(36.0f, 24.0f), vec2(92.0f, 24.0f), vec2(116.0f, 50.0f), vec2(64.0f, 112.0f),
-                            vec2(12.0f, 50.0f)};
-  p.fill([&](vec2 q) { return sdConvex(q, outline); }, vec4(0.1f, 0.55f, 0.85f, 1.0f));
-  // Facets: a bright crown and a lit left side.
-  p.fill([](vec2 q) { return sdConvex(q, {vec2(36.0f, 24.0f), vec2(92.0f, 24.0f), vec2(104.0f, 44.0f), vec2(24.0f, 44.0f)}); },
-         vec4(0.6f, 0.92f, 1.0f, 1.0f));
-  p.fill([](vec2 q) { return sdConvex(q, {vec2(24.0f, 50.0f), vec2(52.0f, 50.0f), vec2(64.0f, 104.0f)}); },
-         vec4(0.3f, 0.78f, 1.0f, 1.0f));
-  p.fill([](vec2 q) { return sdConvex(q, {vec2(46.0f, 30.0f), vec2(60.0f, 30.0f), vec2(54.0f, 38.0f)}); },
-         vec4(1.0f, 1.0f, 1.0f, 0.9f));
-  return p.done();
-}
-
-std::vector<std::vector<vec2>> starPieces(vec2 c, float outer, float inner) {
-  // A five-pointed star as its inner pentagon plus five tip triangles, all convex.
-  std::vector<vec2> pentagon;
-  std::vector<std::vector<vec2>> pieces;
-  for (int i = 0; i < 5; ++i) {
-    float a = -kPi * 0.5f + float(i) * 2.0f * kPi / 5.0f;
-    float b0 = a - kPi / 5.0f, b1 = a + kPi / 5.0f;
-    vec2 tip = c + outer * vec2(std::cos(a), std::sin(a));
-    vec2 l = c + inner * vec2(std::cos(b0), std::sin(b0));
-    vec2 r = c + inner * vec2(std::cos(b1), std::sin(b1));
-    pieces.push_back({l, tip, r});
-    pentagon.push_back(r);
-  }
-  pieces.push_back(pentagon);
-  return pieces;
-}
-
-float sdStar(vec2 q, vec2 c, float outer, float inner) {
-  float d = 1e9f;
-  for (auto& piece : starPieces(c, outer, inner)) d = unite(d, sdConvex(q, piece));
-  return d;
-}
-
-SpriteImage star() {
-  Paint p("star", 128, 128);
-  p.fill([](vec2 q) { return sdStar(q, vec2(64.0f, 68.0f), 58.0f, 24.0f) - 2.0f; }, vec4(0.85f, 0.55f, 0.05f, 1.0f));
-  p.fill([](vec2 q) { return sdStar(q, vec2(64.0f, 68.0f), 48.0f, 19.0f); }, vec4(1.0f, 0.84f, 0.2f, 1.0f));
-  return p.done();
-}
-
-SpriteImage badge() {
-  // Medal: ribbons below a gold disc with a star.
-  Paint p("badge", 128, 128);
-  vec4 ribbon(0.85f, 0.2f, 0.25f, 1.0f);
-  p.fill([](vec2 q) { return sdConvex(q, {vec2(34.0f, 70.0f), vec2(58.0f, 78.0f), vec2(44.0f, 124.0f), vec2(22.0f, 112.0f)}); }, ribbon);
-  p.fill([](vec2 q) { return sdConvex(q, {vec2(70.0f, 78.0f), vec2(94.0f, 70.0f), vec2(106.0f, 112.0f), vec2(84.0f, 124.0f)}); }, ribbon);
-  p.fill([](vec2 q) { return sdCircle(q, vec2(64.0f, 54.0f), 46.0f); }, vec4(0.8f, 0.5f, 0.05f, 1.0f));
-  p.fill([](vec2 q) { return sdCircle(q, vec2(64.0f, 54.0f), 38.0f); }, vec4(1.0f, 0.82f, 0.22f, 1.0f));
-  p.fill([](vec2 q) { return sdStar(q, vec2(64.0f, 56.0f), 28.0f, 11.5f); }, vec4(1.0f, 0.95f, 0.7f, 1.0f));
-  return p.done();
-}
-
-SpriteImage tick() {
-  Paint p("tick", 128, 128);
-  auto mark = [](vec2 q) {
-    return unite(sdSegment(q, vec2(24.0f, 66.0f), vec2(52.0f, 94.0f), 10.0f),
-                 sdSegment(q, vec2(52.0f, 94.0f), vec2(106.0f, 32.0f), 10.0f));
-  };
-  p.fill([&](vec2 q) { return mark(q) - 5.0f; }, vec4(0.05f, 0.35f, 0.1f, 1.0f));
-  p.fill(mark, vec4(0.25f, 0.85f, 0.3f, 1.0f));
-  return p.done();
-}
-
-SpriteImage chest() {
-  Paint p("chest", 128, 128);
-  vec4 woodDark(0.36f, 0.2f, 0.08f, 1.0f), wood(0.62f, 0.36f, 0.14f, 1.0f), gold(0.98f, 0.78f, 0.2f, 1.0f);
-  p.fill([](vec2 q) { return sdRoundBox(q, vec2(64.0f, 80.0f), vec2(54.0f, 32.0f), 6.0f); }, woodDark);
-  p.fill([](vec2 q) { return sdRoundBox(q, vec2(64.0f, 80.0f), vec2(48.0f, 26.0f), 4.0f); }, wood);
-  // Lid: a rounded top half.
-  p.fill([](vec2 q) { return std::max(sdRoundBox(q, vec2(64.0f, 44.0f), vec2(54.0f, 28.0f), 26.0f), q.y - 48.0f); }, woodDark);
-  p.fill([](vec2 q) { return std::max(sdRoundBox(q, vec2(64.0f, 46.0f), vec2(48.0f, 24.0f), 22.0f), q.y - 44.0f); }, wood);
-  p.fill([](vec2 q) { return sdRoundBox(q, vec2(64.0f, 48.0f), vec2(56.0f, 4.0f), 2.0f); }, gold);
-  p.fill([](vec2 q) { return sdRoundBox(q, vec2(64.0f, 70.0f), vec2(8.0f, 56.0f), 2.0f); }, gold);
-  p.fill([](vec2 q) { return sdRoundBox(q, vec2(64.0f, 58.0f), vec2(12.0f, 14.0f), 3.0f); }, gold);
-  p.fill([](vec2 q) { return unite(sdCircle(q, vec2(64.0f, 55.0f), 4.0f), sdSegment(q, vec2(64.0f, 55.0f), vec2(64.0f, 64.0f), 2.0f)); },
-         woodDark);
-  return p.done();
-}
-
-SpriteImage portrait() {
-  Paint p("portrait", 128, 128);
-  p.fill([](vec2 q) { return sdCircle(q, vec2(64.0f), 62.0f); }, vec4(0.55f, 0.58f, 0.64f, 1.0f));
-  p.fill(
-      [](vec2 q) {
-        float head = sdCircle(q, vec2(64.0f, 50.0f), 22.0f);
-        float shoulders = sdRoundBox(q, vec2(64.0f, 110.0f), vec2(40.0f, 32.0f), 30.0f);
-        return std::max(unite(head, shoulders), sdCircle(q, vec2(64.0f), 62.0f));
-      },
-      vec4(0.86f, 0.88f, 0.92f, 1.0f));
-  return p.done();
-}
-
-SpriteImage padlock() {
-  Paint p("padlock", 128, 128);
-  p.fill([](vec2 q) { return std::max(sdRing(q, vec2(64.0f, 52.0f), 24.0f, 10.0f), q.y - 60.0f); }, vec4(0.8f, 0.8f, 0.84f, 1.0f));
-  p.fill([](vec2 q) { return sdSegment(q, vec2(40.0f, 52.0f), vec2(40.0f, 66.0f), 5.0f); }, vec4(0.8f, 0.8f, 0.84f, 1.0f));
-  p.fill([](vec2 q) { return sdSegment(q, vec2(88.0f, 52.0f), vec2(88.0f, 66.0f), 5.0f); }, vec4(0.8f, 0.8f, 0.84f, 1.0f));
-  p.fill(
-      [](vec2 q) {
-        float body = sdRoundBox(q, vec2(64.0f, 88.0f), vec2(38.0f, 30.0f), 8.0f);
-        float hole = unite(sdCircle(q, vec2(64.0f, 82.0f), 7.0f),
-                           sdConvex(q, {vec2(60.0f, 84.0f), vec2(68.0f, 84.0f), vec2(71.0f, 104.0f), vec2(57.0f, 104.0f)}));
-        return cut(body, hole);
-      },
-      vec4(0.98f, 0.78f, 0.2f, 1.0f));
-  return p.done();
-}
-
 SpriteImage joystickRing() {
   Paint p("joystick_ring", 256, 256);
   p.fill([](vec2 q) { return sdCircle(q, vec2(128.0f), 120.0f); }, vec4(0.0f, 0.0f, 0.0f, 0.2f));
@@ -436,25 +158,6 @@ std::vector<SpriteImage> makeBuiltinSprites() {
   out.push_back(roundedPanel());
   out.push_back(roundedButton());
   out.push_back(roundedFrame());
-  out.push_back(musicIcon(true));
-  out.push_back(musicIcon(false));
-  out.push_back(soundIcon(true));
-  out.push_back(soundIcon(false));
-  out.push_back(pauseIcon());
-  out.push_back(playIcon());
-  out.push_back(retryIcon());
-  out.push_back(nextIcon());
-  out.push_back(homeIcon());
-  out.push_back(barBackground());
-  out.push_back(barFill());
-  out.push_back(goalMarker());
-  out.push_back(gem());
-  out.push_back(star());
-  out.push_back(badge());
-  out.push_back(tick());
-  out.push_back(chest());
-  out.push_back(portrait());
-  out.push_back(padlock());
   out.push_back(joystickRing());
   out.push_back(joystickKnob());
   return out;

@@ -85,11 +85,22 @@ UiAtlas::~UiAtlas() = default;
 void UiAtlas::ensureSprites() {
   if (spritesMade_) return;
   spritesMade_ = true;
-  auto builtins = makeBuiltinSprites();
-  // Sprites added before first use win over built-ins of the same name.
-  for (auto& b : builtins)
+  // Sprites added before first use win over made ones of the same name.
+  for (auto& make : makers_) takeMissing(make());
+  takeMissing(makeBuiltinSprites());
+}
+
+void UiAtlas::takeMissing(std::vector<SpriteImage> made) {
+  for (auto& b : made)
     if (std::none_of(sources_.begin(), sources_.end(), [&](const SpriteImage& s) { return s.name == b.name; }))
       sources_.push_back(std::move(b));
+  dirty_ = true;
+}
+
+void UiAtlas::addSpriteMaker(std::function<std::vector<SpriteImage>()> make) {
+  if (!make) return;
+  if (spritesMade_) takeMissing(make());
+  makers_.push_back(std::move(make));
 }
 
 void UiAtlas::addSprite(SpriteImage img) {

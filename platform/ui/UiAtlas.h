@@ -5,6 +5,7 @@
 // Built lazily on the CPU; only the draw path uploads it. Headless code may ask for sprite sizes
 // and text metrics without building the image.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,6 +64,10 @@ class UiAtlas {
 
   // Adds or replaces a sprite (the game's own portraits, say). The image is rebuilt on next use.
   void addSprite(SpriteImage img);
+  // A set of sprites painted the first time sprites are needed, as the built-ins are: how a game
+  // hands over its own at start-up without painting them up front. Added sprites of the same name
+  // win over a set's, and a set's over the built-ins.
+  void addSpriteMaker(std::function<std::vector<SpriteImage>()> make);
   bool hasSprite(const std::string& name);
   // Size and nine-slice border of a sprite, without building the image. Null if unknown.
   const SpriteImage* spriteSource(const std::string& name);
@@ -99,11 +104,13 @@ class UiAtlas {
   UiAtlas();
   ~UiAtlas();
   void ensureSprites();
+  void takeMissing(std::vector<SpriteImage> made);
   Font* font(FontStyle f);
   const Glyph* glyph(Font& font, uint32_t cp);
   void build();
 
   std::vector<SpriteImage> sources_;
+  std::vector<std::function<std::vector<SpriteImage>()>> makers_;
   bool spritesMade_ = false;
   bool dirty_ = true;
   uint64_t version_ = 0;

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "platform/core/Engine.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiBatch.h"
 

@@ -2,7 +2,19 @@
 
 #include "platform/Platform.h"
 
+namespace {
+std::vector<void (*)()>& resetHooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
+}  // namespace
+
+void TestWorld::addResetHook(void (*fn)()) {
+  if (fn) resetHooks().push_back(fn);
+}
+
 TestWorld::TestWorld(double frameDuration, uint64_t seed, bool systems) {
+  for (auto fn : resetHooks()) fn();
   rp::EngineConfig cfg;
   cfg.headless = true;
   cfg.frameDuration = frameDuration;

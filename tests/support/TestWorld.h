@@ -1,10 +1,13 @@
 #pragma once
 // Headless world for tests: a fresh engine with the platform systems, fixed frames, seeded random.
+// Every construction first runs the reset hooks, so that no test sees what an earlier one left in
+// class-wide state.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -20,6 +23,13 @@ struct TestWorld {
   void runFor(double seconds);
   std::vector<std::string> log() const { return rp::Log::captured(); }
   bool logged(const std::string& needle) const;
+  // The audio layer's record of every play (clip, volume, blend, position, ...), in order.
+  const std::vector<rp::PlayRecord>& sounds() const { return rp::AudioDevice::get().plays(); }
+  void clearSounds() { rp::AudioDevice::get().clearPlays(); }
+
+  // Runs `fn` at the start of every later construction, in the order added (the game resets its
+  // class-wide fields this way). Safe to call from a static initialiser.
+  static void addResetHook(void (*fn)());
 
  private:
   std::unique_ptr<rp::Engine> engine_;

@@ -6,7 +6,7 @@
 
 #include "platform/core/SceneDump.h"
 #include "platform/input/Input.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -15,6 +15,7 @@
 #include "platform/ui/UiAtlas.h"
 #include "platform/ui/UiRaycast.h"
 #include "platform/ui/UiSystem.h"
+#include "support/SpriteChecks.h"
 #include "support/TestWorld.h"
 
 using namespace rp;
@@ -607,22 +608,7 @@ TEST_F(UiTest, UnknownSpriteDrawsAPlainRectangleAndIsLogged) {
 // ---------------- text and atlas ----------------
 
 TEST(UiAtlasTest, BuiltInSpritesAreAllThereAndDistinct) {
-  UiAtlas& atlas = UiAtlas::get();
-  const char* expected[] = {"white", "panel", "button", "frame", "music_on", "music_off", "sound_on", "sound_off",
-                            "pause", "play", "retry", "next", "home", "bar_bg", "bar_fill", "goal_marker", "gem",
-                            "star", "badge", "tick", "chest", "portrait", "padlock", "joystick_ring", "joystick_knob"};
-  std::set<std::vector<uint8_t>> images;
-  for (const char* name : expected) {
-    SCOPED_TRACE(name);
-    const SpriteImage* s = atlas.spriteSource(name);
-    ASSERT_NE(s, nullptr);
-    size_t covered = 0;
-    for (size_t i = 3; i < s->rgba.size(); i += 4) covered += s->rgba[i] > 128;
-    EXPECT_GT(covered, s->rgba.size() / 4 / 20) << "at least 5% of the sprite is painted";
-    EXPECT_TRUE(images.insert(s->rgba).second) << "looks like another sprite";
-    ASSERT_NE(atlas.sprite(name), nullptr);
-    EXPECT_EQ(atlas.sprite(name)->size, Vec2(float(s->width), float(s->height)));
-  }
+  expectPaintedAndDistinct({"white", "panel", "button", "frame", "joystick_ring", "joystick_knob"});
 }
 
 TEST(UiAtlasTest, AddedSpritesJoinTheAtlas) {
@@ -689,7 +675,7 @@ TEST(UiAtlasTest, Utf8DecodingSurvivesBadBytes) {
 
 TEST_F(UiTest, ComponentsListTheirFields) {
   Object* o = image(canvas, at(Vec2(0.5f), Vec2(12.0f, 34.0f), Vec2(100.0f)));
-  o->getComponent<Image>()->setSprite("gem");
+  o->getComponent<Image>()->setSprite("panel");
   auto* b = o->addComponent<Button>();
   b->setInteractable(false);
   auto* t = rect(o, RectLayout::stretch(), "label")->addComponent<Text>("30%");
@@ -697,7 +683,7 @@ TEST_F(UiTest, ComponentsListTheirFields) {
   auto rt = nlohmann::json::parse(dumpFields(*o->getComponent<RectTransform>()));
   EXPECT_EQ(rt["anchoredPosition"], nlohmann::json::parse("[12.0, 34.0]"));
   EXPECT_TRUE(rt.contains("anchorMin") && rt.contains("anchorMax") && rt.contains("sizeDelta"));
-  EXPECT_EQ(nlohmann::json::parse(dumpFields(*o->getComponent<Image>()))["sprite"], "gem");
+  EXPECT_EQ(nlohmann::json::parse(dumpFields(*o->getComponent<Image>()))["sprite"], "panel");
   EXPECT_EQ(nlohmann::json::parse(dumpFields(*b))["interactable"], false);
   EXPECT_EQ(nlohmann::json::parse(dumpFields(*t))["text"], "30%");
 }

@@ -217,6 +217,34 @@ TEST_F(CoreTest, FixedPhysicsStepsFollowScaledTime) {
   EXPECT_EQ(p->frames, 120) << "frames go on at time scale 0";
 }
 
+TEST_F(CoreTest, OneFrameRunsAtMostAThirdOfASecondOfPhysics) {
+  // 0.333 s of 0.02 s steps is 16 steps (16.65 would overrun it).
+  static_assert(kMaxStepsPerFrame == 16);
+  struct Case {
+    double frame;
+    float scale;
+    int steps;       // in the first frame
+    int nextSteps;   // in a following frame of 0.01 s of scaled time
+  };
+  const Case cases[] = {
+      {1.0 / 3.0, 1.0f, 16, 1},   // 0.0133 s left over is carried: with the next 0.01 s, one step
+      {1.0 / 3.0, 10.0f, 16, 0},  // 3.33 s asked for: 16 steps, the backlog dropped
+      {2.0, 1.0f, 16, 1},         // a stalled clock counts as a third of a second
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame * c.scale);
+    TestWorld w(c.frame);
+    Probe* p = nullptr;
+    w.build([&](Engine& e) { p = e.create("P")->addComponent<Probe>("P"); });
+    w.engine().setTimeScale(c.scale);
+    w.step();
+    EXPECT_EQ(p->steps, c.steps);
+    w.engine().setFrameDuration(0.01 / static_cast<double>(c.scale));
+    w.step();
+    EXPECT_EQ(p->steps - c.steps, c.nextSteps);
+  }
+}
+
 TEST_F(CoreTest, SceneLoadKeepsSurvivorsAndRebuildsTheRest) {
   static int builds = 0;
   Engine::registerScene(90, "A", [](Engine& e) {
@@ -335,3 +363,16 @@ TEST_F(CoreTest, ResourcesBuildATemplateOnceAndReportMissingNames) {
 }
 
 }  // namespace
+
+TEST(TestWorldResetHooks, RunFirstAtEveryConstruction) {
+  static int runs = 0;
+  static bool engineAround = true;
+  TestWorld::addResetHook([] {
+    ++runs;
+    engineAround = Engine::tryGet() != nullptr;
+  });
+  { TestWorld a; }
+  { TestWorld b; }
+  EXPECT_EQ(runs, 2);
+  EXPECT_FALSE(engineAround) << "hooks run before the new world's engine exists";
+}

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/input/Input.h"
-#include "platform/input/Joystick.h"
+#include "platform/ui/Joystick.h"
 #include "support/TestWorld.h"
 
 using namespace rp;

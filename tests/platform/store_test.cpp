@@ -408,6 +408,7 @@ class EnvGuard {
 
 TEST(DataFolder, ChosenFromOptionThenEnvironmentThenHome) {
   EnvGuard guard({"RIVERPUSH_DATA_DIR", "XDG_DATA_HOME", "HOME"});
+  rp::setDataFolderName("riverpush");
   struct Case {
     const char* option;
     const char* dataDir;
@@ -431,6 +432,11 @@ TEST(DataFolder, ChosenFromOptionThenEnvironmentThenHome) {
     put("HOME", c.home);
     EXPECT_EQ(rp::dataFolder(), c.expected) << c.option << " " << (c.dataDir ? c.dataDir : "-");
   }
+  // Without the game's folder name only an explicit folder will do.
+  rp::setDataFolderName("");
+  EXPECT_EQ(rp::dataFolder(), "");
+  setenv("RIVERPUSH_DATA_DIR", "/env/dir", 1);
+  EXPECT_EQ(rp::dataFolder(), "/env/dir");
 }
 
 // ---- kill in mid-stream ----
