@@ -1,5 +1,6 @@
 // The stored level templates: all seventy are there and sound, and a broken one is refused with an
 // error that names its file and field, before anything of it is built.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -110,9 +111,31 @@ TEST_F(Roto, BrokenFilesAreRefusedNamingFileAndField) {
       {"negative level", [](J& j) { j["SalvaPartida"]["nombre"] = "-6"; }, {"SalvaPartida.nombre", "negative"}},
       {"other level", [](J& j) { j["SalvaPartida"]["nombre"] = "7"; }, {"SalvaPartida.nombre", "level 7"}},
       {"water wider than the field", [](J& j) { j["CreadorEscenario"]["tamanoAgua"] = {14.6, 0.6}; },
-       {"CreadorEscenario.tamanoAgua", "no cell"}},
+       {"CreadorEscenario.tamanoAgua[0]", "accepted 1 to 10"}},
       {"zero water scale", [](J& j) { j["CreadorEscenario"]["escalaAgua"] = {1, 0, 1}; },
-       {"CreadorEscenario.escalaAgua"}},
+       {"CreadorEscenario.escalaAgua[1]", "accepted 0.1 to 10"}},
+      // Values past what a cast to a whole number or the level's geometry can hold: each is named with
+      // the range it accepts, rather than building a level of infinite or undefined sizes.
+      {"water far too wide", [](J& j) { j["CreadorEscenario"]["tamanoAgua"] = {1e10, 0.6}; },
+       {"CreadorEscenario.tamanoAgua[0]", "accepted 1 to 10"}},
+      {"water width past float", [](J& j) { j["CreadorEscenario"]["tamanoAgua"] = {1e39, 0.6}; },
+       {"CreadorEscenario.tamanoAgua[0]", "accepted"}},
+      {"denormal water width", [](J& j) { j["CreadorEscenario"]["tamanoAgua"] = {1e-40, 0.6}; },
+       {"CreadorEscenario.tamanoAgua[0]", "accepted"}},
+      {"huge water height", [](J& j) { j["CreadorEscenario"]["tamanoAgua"] = {3, 1e30}; },
+       {"CreadorEscenario.tamanoAgua[1]", "accepted 0.1 to 5"}},
+      {"denormal water scale", [](J& j) { j["CreadorEscenario"]["escalaAgua"] = {1, 1e-42, 1}; },
+       {"CreadorEscenario.escalaAgua[1]", "accepted"}},
+      {"huge growth", [](J& j) { j["CreadorEscenario"]["aumentoTamano"] = 1e30; },
+       {"CreadorEscenario.aumentoTamano", "accepted 0.5 to 3"}},
+      {"tiny floor", [](J& j) { j["CreadorEscenario"]["alturaSuelo"] = 1e-30; },
+       {"CreadorEscenario.alturaSuelo", "accepted 1.5 to 10", "below the floor"}},
+      {"huge floor", [](J& j) { j["CreadorEscenario"]["alturaSuelo"] = 1e30; }, {"CreadorEscenario.alturaSuelo"}},
+      {"huge current", [](J& j) { j["CreadorEscenario"]["corriente"] = 1e30; }, {"CreadorEscenario.corriente"}},
+      {"power-ups under the floor", [](J& j) { j["CreadorEscenario"]["alturaPower"] = -3; },
+       {"CreadorEscenario.alturaPower"}},
+      {"bridge past float", [](J& j) { j["CreadorEscenario"]["tamanoPuente"] = {3, 1e300}; },
+       {"CreadorEscenario.tamanoPuente[1]"}},
       {"margin leaves no river", [](J& j) { j["CreadorEscenario"]["margen"] = 7; },
        {"CreadorEscenario.margen", "river"}},
       {"bridge longer than the river", [](J& j) { j["CreadorEscenario"]["tamanoPuente"] = {16, 0.4}; },
@@ -178,11 +201,61 @@ TEST_F(Roto, UnreadableOrMissingFiles) {
     EXPECT_NE(rp::Resources::lastError().find("ESCENARIOS/9999.json: field \"SalvaPartida.nombre\""), std::string::npos)
         << rp::Resources::lastError();
   }
+  // A number whose time limit no whole number holds is refused before anything is cast.
+  lejos["SalvaPartida"]["nombre"] = "999999998";
+  escribir("999999998.json", lejos.dump());
+  {
+    TestWorld w;
+    EXPECT_EQ(rp::Resources::load("ESCENARIOS/999999998"), nullptr);
+    EXPECT_NE(rp::Resources::lastError().find("ESCENARIOS/999999998.json: field \"SalvaPartida.nombre\": level 999999998: its time limit"),
+              std::string::npos)
+        << rp::Resources::lastError();
+  }
   for (const char* nombre : {"ESCENARIOS/12", "ESCENARIOS/../6", "ESCENARIOS/06", "ESCENARIOS/-1", "ESCENARIOS/"}) {
     TestWorld w;
     EXPECT_EQ(rp::Resources::load(nombre), nullptr) << nombre;
     EXPECT_FALSE(rp::Resources::lastError().empty());
   }
+}
+
+// Only a plain file of a bounded size is read: a FIFO would block the load for ever, a link to an
+// endless device or a huge file would take the memory.
+TEST_F(Roto, OnlyPlainFilesOfBoundedSizeAreRead) {
+  struct Caso {
+    const char* que;
+    std::function<void(const fs::path&)> hacer;
+    const char* dice;
+  };
+  const std::vector<Caso> casos = {
+      {"FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+      {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file"},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); }, "is a folder"},
+      {"white space past the bound",
+       [](const fs::path& p) {
+         std::ofstream out(p, std::ios::binary);
+         out << std::string(rp::Resources::kMaxDataFileBytes + 1, ' ');
+       },
+       "more than the 65536"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    fs::path p = carpeta_ / "ESCENARIOS" / "6.json";
+    fs::remove_all(p);
+    c.hacer(p);
+    TestWorld w;
+    EXPECT_EQ(rp::Resources::load("ESCENARIOS/6"), nullptr);
+    const std::string& e = rp::Resources::lastError();
+    EXPECT_NE(e.find("ESCENARIOS/6.json: "), std::string::npos) << e;
+    EXPECT_NE(e.find(c.dice), std::string::npos) << e;
+    EXPECT_EQ(e.find('\n'), std::string::npos) << e;
+  }
+  // A real template padded with white space up to the bound still loads: the bound counts bytes only.
+  fs::path p = carpeta_ / "ESCENARIOS" / "6.json";
+  fs::remove_all(p);
+  std::string texto = original_.dump();
+  escribir("6.json", texto + std::string(rp::Resources::kMaxDataFileBytes - texto.size(), ' '));
+  TestWorld w;
+  EXPECT_NE(rp::Resources::load("ESCENARIOS/6"), nullptr) << rp::Resources::lastError();
 }
 
 }  // namespace
