@@ -44,7 +44,8 @@ class Lector {
   const std::string& error() const { return error_; }
 
   bool falla(const std::string& campo, const std::string& que) {
-    if (error_.empty()) error_ = archivo_ + ": " + (campo.empty() ? "" : "field \"" + campo + "\": ") + que;
+    // Field names can come from the file itself (an unknown key), so they are quoted like values.
+    if (error_.empty()) error_ = archivo_ + ": " + (campo.empty() ? "" : "field " + cita(campo, 80) + ": ") + que;
     return false;
   }
 
@@ -95,10 +96,11 @@ class Lector {
 
   static std::string unir(const std::string& a, const std::string& b) { return a.empty() ? b : a + "." + b; }
 
- // A value of the file, as it may stand in one line of an error.
-  static std::string cita(const std::string& texto) {
-    std::string q = nlohmann::json(texto.substr(0, 40)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return texto.size() > 40 ? q.substr(0, q.size() - 1) + "...\"" : q;
+  // A text of the file as it may stand in one line of an error: quoted, escaped and cut short.
+  static std::string cita(const std::string& texto, size_t largo = 40) {
+    using nlohmann::json;
+    std::string q = json(texto.substr(0, largo)).dump(-1, ' ', false, json::error_handler_t::replace);
+    return texto.size() > largo ? q.substr(0, q.size() - 1) + "...\"" : q;
   }
 
  private:

@@ -96,6 +96,10 @@ TEST_F(Roto, BrokenFilesAreRefusedNamingFileAndField) {
       {"unknown generator field", [](J& j) { j["CreadorEscenario"]["margenn"] = 1; },
        {"CreadorEscenario.margenn", "unknown field"}},
       {"missing field", [](J& j) { j["CreadorEscenario"].erase("corriente"); }, {"CreadorEscenario.corriente", "missing"}},
+      {"unknown field with a line break", [](J& j) { j["CreadorEscenario"]["tamano\nAgua"] = 1; },
+       {"CreadorEscenario.tamano\\nAgua", "unknown field"}},
+      {"name with a line break", [](J& j) { j["SalvaPartida"]["nombre"] = "6\n7"; },
+       {"\"6\\n7\"", "not a decimal integer"}},
       {"text for a number", [](J& j) { j["CreadorEscenario"]["margen"] = "2"; },
        {"CreadorEscenario.margen", "expected a number, found a string"}},
       {"short vector", [](J& j) { j["CreadorEscenario"]["escalaAgua"] = {1, 1}; },
@@ -153,6 +157,7 @@ TEST_F(Roto, BrokenFilesAreRefusedNamingFileAndField) {
     const std::string& e = rp::Resources::lastError();
     EXPECT_NE(e.find("ESCENARIOS/6.json"), std::string::npos) << e;
     for (const std::string& d : c.dice) EXPECT_NE(e.find(d), std::string::npos) << e;
+    EXPECT_EQ(e.find('\n'), std::string::npos) << "not one line: " << e;
     // Nothing of the level was made.
     EXPECT_TRUE(w.engine().objects().empty());
   }
