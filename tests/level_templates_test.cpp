@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SCRIPTS/CreadorEscenario.h"
+#include "SCRIPTS/Escenario.h"
 #include "SCRIPTS/Info.h"
 #include "SCRIPTS/SalvaPartida.h"
 #include "platform/core/Engine.h"
@@ -261,6 +263,72 @@ TEST_F(Roto, OnlyPlainFilesOfBoundedSizeAreRead) {
   escribir("6.json", texto + std::string(rp::Resources::kMaxDataFileBytes - texto.size(), ' '));
   TestWorld w;
   EXPECT_NE(rp::Resources::load("ESCENARIOS/6"), nullptr) << rp::Resources::lastError();
+}
+
+// Every value the reader accepts builds a level that can be played: each stored number at either end
+// of its range, alone and all together, on levels of every layout and size.
+TEST_F(Roto, ValuesAtTheEndsOfTheirRangesBuildPlayableLevels) {
+  using J = nlohmann::json;
+  struct Extremo {
+    const char* campo;
+    int i;  // element of an array; -1 for a number
+    double min, max;
+  };
+  const Extremo extremos[] = {
+      {"alturaSuelo", -1, 1.5, 10},   {"corriente", -1, 0, 20},     {"margen", -1, 0, 20},
+      {"alturaPower", -1, 0, 5},      {"escalaAgua", 0, 0.1, 10},   {"escalaAgua", 1, 0.1, 10},
+      {"escalaAgua", 2, 0.1, 10},     {"tamanoAgua", 0, 1, 10},     {"tamanoAgua", 1, 0.1, 5},
+      {"tamanoPuente", 0, 1, 20},     {"tamanoPuente", 1, 0.1, 2},  {"probabilidadGrande", -1, 0, 100},
+      {"aumentoTamano", -1, 0.5, 3},
+  };
+  auto poner = [](J& j, const Extremo& e, double v) {
+    J& campo = j["CreadorEscenario"][e.campo];
+    (e.i < 0 ? campo : campo[static_cast<size_t>(e.i)]) = v;
+  };
+  std::vector<std::pair<std::string, J>> variantes;
+  for (bool alto : {false, true}) {
+    J todos = original_;
+    for (const Extremo& e : extremos) {
+      for (bool extremoAlto : {false, true}) {
+        J j = original_;
+        poner(j, e, extremoAlto ? e.max : e.min);
+        variantes.emplace_back(std::string(e.campo) + "[" + std::to_string(e.i) + "] at " + (extremoAlto ? "max" : "min"), j);
+      }
+      poner(todos, e, alto ? e.max : e.min);
+    }
+    variantes.emplace_back(alto ? "all at max" : "all at min", todos);
+  }
+  int construidos = 0;
+  for (int nivel : {0, 2, 4, 6, 7, 8, 9, 39, 45, 69}) {
+    for (auto& [que, plantilla] : variantes) {
+      SCOPED_TRACE("level " + std::to_string(nivel) + ", " + que);
+      J j = plantilla;
+      j["SalvaPartida"]["nombre"] = std::to_string(nivel);
+      escribir(std::to_string(nivel) + ".json", j.dump());
+      TestWorld w;
+      w.engine().create("Escenario")->addComponent<Escenario>();
+      rp::Object* t = rp::Resources::load("ESCENARIOS/" + std::to_string(nivel));
+      // A refusal is fine (a margin may leave a river no place); what is taken must be playable.
+      if (!t) continue;
+      rp::Object* raiz = w.engine().instantiate(*t);
+      auto* g = raiz->getComponentInChildren<CreadorEscenario>(true);
+      ASSERT_TRUE(g && !g->infoCuadrilla.empty()) << "not built";
+      ++construidos;
+      for (rp::Object* o : w.engine().objects()) {
+        rp::Vec3 p = o->position(), e = o->lossyScale();
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(e.x) &&
+                    std::isfinite(e.y) && std::isfinite(e.z))
+            << o->name();
+      }
+      const Escenario& esc = *Escenario::inst;
+      EXPECT_GE(esc.x2, 1.0f);
+      EXPECT_TRUE(esc.posPlayer.x > 0.0f && esc.posPlayer.x < g->tamano.x && esc.posPlayer.y > 0.0f &&
+                  esc.posPlayer.y < g->tamano.y);
+    }
+  }
+  // Most variants are taken (margins and bridges too wide for a middle river are refused), so the
+  // checks above did run.
+  EXPECT_GT(construidos, static_cast<int>(variantes.size()) * 10 / 2);
 }
 
 }  // namespace

@@ -245,6 +245,7 @@ TEST_F(StoreTest, FileThatCannotBeOpenedStaysWhereItIs) {
 // write its journal next to the target, outside the data folder.
 TEST_F(StoreTest, PathThatIsNoPlainFileIsLeftAlone) {
   const fs::path outside = dir_.string() + "-outside";
+  const bool devJournalBefore = fs::exists("/dev/null-journal");
   struct Case {
     const char* what;
     std::function<void(const fs::path& db, const fs::path& outside)> make;
@@ -288,6 +289,7 @@ TEST_F(StoreTest, PathThatIsNoPlainFileIsLeftAlone) {
     std::sort(outsideBefore.begin(), outsideBefore.end());
     std::sort(outsideAfter.begin(), outsideAfter.end());
     EXPECT_EQ(outsideAfter, outsideBefore) << "files were made outside the data folder";
+    if (!devJournalBefore) EXPECT_FALSE(fs::exists("/dev/null-journal")) << "a journal was made in /dev";
     EXPECT_EQ(Store(outside.string()).getInt("nivel"), 37);
     EXPECT_TRUE(asideFiles(dir_).empty());
     EXPECT_TRUE(fs::exists(fs::symlink_status(db())) || std::string(c.what).find("journal") != std::string::npos ||
