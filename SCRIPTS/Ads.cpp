@@ -1,3 +1,4 @@
+// The advert service that paces interstitials and keeps the rewarded advert ready.
 #include "SCRIPTS/Ads.h"
 
 #include "platform/core/Engine.h"

@@ -15,6 +15,11 @@ class Ads : public rp::Component,
 
   static inline rp::Ref<Ads> inst;
   static inline bool adsInter = false;
+  // Back to the start-up values of the class-wide fields above.
+  static void resetStatics() {
+    inst.reset();
+    adsInter = false;
+  }
 
   std::string gameID;
   std::string RewardedID;

@@ -1,3 +1,4 @@
+// The river: its surface height and the current the floating objects drift on.
 #include "SCRIPTS/Agua.h"
 
 #include "SCRIPTS/Info.h"

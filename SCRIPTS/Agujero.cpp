@@ -1,4 +1,7 @@
+// A hole in the field that swallows the objects pushed over it.
 #include "SCRIPTS/Agujero.h"
+
+#include "SCRIPTS/GameIds.h"
 
 void Agujero::onCreate() {
   const float S = tamano.x, D = tamano.z;
@@ -29,11 +32,11 @@ void Agujero::onCreate() {
 }
 
 void Agujero::onContact(rp::Object& other) {
-  if (other.layer() == LayerNormal && other.compareTag("Objeto")) other.setLayer(LayerCaer);
+  if (other.layer() == LayerNormal && other.compareTag(kTagObjeto)) other.setLayer(LayerCaer);
 }
 
 void Agujero::onLeave(rp::Object& other) {
-  if (other.layer() == LayerCaer && other.compareTag("Objeto")) other.setLayer(LayerNormal);
+  if (other.layer() == LayerCaer && other.compareTag(kTagObjeto)) other.setLayer(LayerNormal);
 }
 
 void Agujero::fields(rp::Fields& f) {

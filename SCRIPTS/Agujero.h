@@ -1,6 +1,7 @@
 #pragma once
 // A floor hole: a square shaft through the floor slab. Pushable objects over it go to the falling
 // layer, which passes through the floor, and come back to the normal layer when they leave it.
+#include "SCRIPTS/GameIds.h"
 #include "platform/core/Object.h"
 #include "platform/nav/NavComponents.h"
 #include "platform/physics/Physics.h"
@@ -8,8 +9,8 @@
 class Agujero : public rp::Component {
   RP_COMPONENT(Agujero)
  public:
-  int LayerNormal = 6;
-  int LayerCaer = 7;
+  int LayerNormal = kCapaObjetos;
+  int LayerCaer = kCapaCaida;
   rp::Vec3 tamano{0.0f};
   rp::Ref<rp::Object> escala;
   rp::Ref<rp::CapsuleCollider> capColl;

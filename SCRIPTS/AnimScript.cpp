@@ -1,3 +1,4 @@
+// Animation events of the menus: hides its object, or raises and lowers an animation flag.
 #include "SCRIPTS/AnimScript.h"
 
 void AnimScript::Desactivar() { object().setActive(false); }

@@ -1,3 +1,4 @@
+// Brings the level the player is on into the level scene.
 #include "SCRIPTS/CargaPartida.h"
 
 #include <string>

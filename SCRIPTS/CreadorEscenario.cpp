@@ -1,3 +1,4 @@
+// The level generator: a level number becomes a field, a river and what stands on them.
 #include "SCRIPTS/CreadorEscenario.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The kill zone below the field: whatever falls onto it is gone.
 #include "SCRIPTS/Eliminador.h"
 
 #include "platform/core/Engine.h"

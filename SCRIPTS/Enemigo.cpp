@@ -1,3 +1,4 @@
+// The enemy that walks its floor piece from edge to edge and shoves what it meets.
 #include "SCRIPTS/Enemigo.h"
 
 #include <algorithm>

@@ -11,6 +11,8 @@ class Enemigo : public rp::Component {
   RP_COMPONENT(Enemigo)
  public:
   static inline rp::Ref<Enemigo> inst;
+  // Back to the start-up values of the class-wide fields above.
+  static void resetStatics() { inst.reset(); }
 
   // Template data.
   rp::Ref<rp::NavAgent> nav;

@@ -1,3 +1,4 @@
+// The level being played: where the player starts, the time limit and the goal.
 #include "SCRIPTS/Escenario.h"
 
 #include "SCRIPTS/Info.h"

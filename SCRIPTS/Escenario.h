@@ -7,6 +7,8 @@ class Escenario : public rp::Component {
   RP_COMPONENT(Escenario)
 
   static inline rp::Ref<Escenario> inst;
+  // Back to the start-up values of the class-wide fields above.
+  static void resetStatics() { inst.reset(); }
 
   rp::Vec2 posPlayer{0.0f, 0.0f};  // x is world x, y is world z
   int tiempo = 0;

@@ -1,3 +1,4 @@
+// A fire patch that burns away the objects left standing in it.
 #include "SCRIPTS/Fuego.h"
 
 namespace {

@@ -1,5 +1,7 @@
+// The player's progress and settings, kept in the store between runs.
 #include "SCRIPTS/Info.h"
 
+#include "SCRIPTS/GameIds.h"
 #include "platform/core/Engine.h"
 #include "platform/store/Store.h"
 
@@ -29,7 +31,7 @@ void Info::onCreate() {
   complete = store.getInt("complete");
   powerUp = store.getInt("powerUp");
   // 4.
-  maxLvl = 70;
+  maxLvl = kNiveles;
 }
 
 void Info::MasGemas(int Cant) {

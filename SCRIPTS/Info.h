@@ -10,6 +10,11 @@ class Info : public rp::Component {
   static inline int nivel = 0;
   static inline int maxLvl = 0;
   static inline int powerUp = 0;
+  // Back to the start-up values of the class-wide fields above.
+  static void resetStatics() {
+    inst.reset();
+    primero = nivel = maxLvl = powerUp = 0;
+  }
 
   int gemas = 0;
   int musica = 0;

@@ -1,8 +1,10 @@
+// The level's HUD: countdown, goal bar, victory and defeat, and its buttons.
 #include "SCRIPTS/Interfaz.h"
 
 #include <charconv>
 #include <cmath>
 
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Ads.h"
 #include "SCRIPTS/Escenario.h"
 #include "SCRIPTS/Info.h"
@@ -127,7 +129,7 @@ void Interfaz::SacarMenu(int id) {
   mostrar(jostick, false);
   if (id == 1) {
     mostrar(menuDerrota, true);
-    sonido(23, 1.0f);
+    sonido(ClipDefeat, 1.0f);
   } else if (id == 0) {
     Info::nivel += 1;
     if (Info::nivel == Info::maxLvl) {
@@ -142,7 +144,7 @@ void Interfaz::SacarMenu(int id) {
     }
     rp::Store::get().setInt("nivel", Info::nivel);
     mostrar(menuVictoria, true);
-    sonido(22, 0.5f);
+    sonido(ClipVictory, 0.5f);
   }
   if (cor.running()) {
     cor.stop();
@@ -153,14 +155,14 @@ void Interfaz::SacarMenu(int id) {
 // ---------------- buttons ----------------
 
 void Interfaz::PausarAplicacion() {
-  boton(0);
+  boton(BotonAdelante);
   mostrar(menuPause, true);
   rp::Engine::get().setTimeScale(0.0f);
 }
 
 void Interfaz::NoPausar() {
   rp::Engine::get().setTimeScale(1.0f);
-  boton(1);
+  boton(BotonAtras);
   mostrar(menuPause, false);
 }
 
@@ -187,7 +189,7 @@ void Interfaz::CambioMusica() {
     info->musica = 0;
     rp::Store::get().setInt("musica", 0);
   }
-  boton(0);
+  boton(BotonAdelante);
   MostrarIcono(imMusica.get(), spMusica, info->musica);
 }
 
@@ -205,7 +207,7 @@ void Interfaz::CambioEfecto() {
     rp::Store::get().setInt("efectos", 1);
   }
   // After the listener switch, so the click is heard only when effects come on.
-  boton(0);
+  boton(BotonAdelante);
   MostrarIcono(imEfectos.get(), spEfectos, info->efectos);
 }
 

@@ -47,6 +47,11 @@ class Interfaz : public rp::Component {
   int segundos = 0;
   static inline float cantObj = 0.0f;
   static inline float objetivo = 0.0f;
+  // Back to the start-up values of `inst` and the two class-wide fields above.
+  static void resetStatics() {
+    inst.reset();
+    cantObj = objetivo = 0.0f;
+  }
   rp::RoutineHandle cor;
 
   void onCreate() override;

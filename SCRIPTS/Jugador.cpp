@@ -1,3 +1,4 @@
+// The player's character, steered with the stick and shoving with its tool.
 #include "SCRIPTS/Jugador.h"
 
 #include "SCRIPTS/Escenario.h"

@@ -37,6 +37,12 @@ class Jugador : public rp::Component {
   static inline rp::Ref<Jugador> inst;
   static inline float atraccion = 0.0f;
   static inline bool cong = false;
+  // Back to the start-up values of the class-wide fields above.
+  static void resetStatics() {
+    inst.reset();
+    atraccion = 0.0f;
+    cong = false;
+  }
 
   void onCreate() override;
   void onFirstFrame() override;

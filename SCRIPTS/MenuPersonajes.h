@@ -7,4 +7,6 @@ class MenuPersonajes : public rp::Component {
  public:
   // Selected character; outlives scene loads.
   static inline int idPers = 0;
+  // Back to the start-up values of the class-wide fields above.
+  static void resetStatics() { idPers = 0; }
 };

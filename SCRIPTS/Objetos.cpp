@@ -1,7 +1,9 @@
+// A loose object of the field: counts when it reaches the water, floats, burns in fire.
 #include "SCRIPTS/Objetos.h"
 
 #include <cmath>
 
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Agua.h"
 #include "SCRIPTS/Interfaz.h"
 #include "SCRIPTS/Jugador.h"
@@ -23,8 +25,8 @@ rp::Routine Objetos::PostStart() {
 
 void Objetos::onContact(rp::Object& other) {
   const std::string& t = other.tag();
-  if (t == "Agua" && !contada) {
-    int c = rp::Random::range(0, 3);
+  if (t == kTagAgua && !contada) {
+    int c = rp::Random::range(ClipSplash1, ClipSplash3 + 1);
     if (Sonido* s = Sonido::Inst.get()) s->Sonido3D(c, 0.2f, object().position(), 12.0f);
     contada = true;
     Interfaz::cantObj += 1.0f;
@@ -36,7 +38,7 @@ void Objetos::onContact(rp::Object& other) {
       coFuego.stop();
       coFuego = {};
     }
-  } else if (t == "Fuego") {
+  } else if (t == kTagFuego) {
     coFuego = startRoutine(DestFuego());
   }
 }
@@ -73,7 +75,7 @@ rp::Routine Objetos::DestFuego() {
       fx->setActive(true);
     }
   }
-  if (Sonido* s = Sonido::Inst.get()) s->Sonido3D(16, 0.3f, object().position(), 12.0f);
+  if (Sonido* s = Sonido::Inst.get()) s->Sonido3D(ClipBurntUp, 0.3f, object().position(), 12.0f);
   object().engine().destroy(&object());
 }
 
@@ -82,7 +84,7 @@ void Objetos::onStay(rp::Object& other) {
   if (!body) return;
   const std::string& t = other.tag();
   const rp::Vec3 up = rp::vec::up;
-  if (t == "Agua") {
+  if (t == kTagAgua) {
     rp::Vec3 pos = object().position();
     float d = pos.y - nivel;
     if (d < 0.0f) {
@@ -97,7 +99,7 @@ void Objetos::onStay(rp::Object& other) {
     }
     corriente = Agua::corriente;
     body->addForce(corriente, rp::ForceMode::Force);
-  } else if (t == "Iman") {
+  } else if (t == kTagIman) {
     rp::Vec3 u = rp::normalized(other.position() - object().position());
     body->addForce(u * Jugador::atraccion, rp::ForceMode::Acceleration);
   }

@@ -1,3 +1,4 @@
+// The pool of effect copies handed out during play.
 #include "SCRIPTS/Particulas.h"
 
 #include <string>

@@ -4,19 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "SCRIPTS/GameIds.h"
 #include "platform/core/Engine.h"
-
-// Effect table indexes.
-enum EffectTable : int {
-  FxSplash = 0,
-  FxBurning = 1,
-  FxBurntUp = 2,
-  FxPowerUp4 = 3,
-  FxPowerUp5 = 4,
-  FxPowerUp6 = 5,
-  FxGemBurst = 6,
-  FxGemCollected = 7,
-};
 
 class Particulas : public rp::Component {
   RP_COMPONENT(Particulas)
@@ -28,6 +17,12 @@ class Particulas : public rp::Component {
   static inline std::unordered_map<int, std::deque<rp::Ref<rp::Object>>> pool;
   static inline std::unordered_map<int, rp::Ref<rp::Object>> parents;
   static inline rp::Ref<Particulas> inst;
+  // Back to the start-up values of the class-wide fields above.
+  static void resetStatics() {
+    pool.clear();
+    parents.clear();
+    inst.reset();
+  }
 
   void onCreate() override;
   void fields(rp::Fields& f) override { f("prePart", prePart); }

@@ -1,3 +1,4 @@
+// The tool wheel: where its needle stops chooses the player's tool.
 #include "SCRIPTS/Ruleta.h"
 
 #include <cmath>

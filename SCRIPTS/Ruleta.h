@@ -7,6 +7,8 @@ class Ruleta : public rp::Component {
   RP_COMPONENT(Ruleta)
  public:
   static inline rp::Ref<Ruleta> inst;
+  // Back to the start-up values of the class-wide fields above.
+  static void resetStatics() { inst.reset(); }
 
   float velocidadActual = 0.0f;  // degrees per second
   // Scene data.

@@ -1,3 +1,4 @@
+// The save hook that names which level a stored template builds.
 #include "SCRIPTS/SalvaPartida.h"
 
 #include <cctype>

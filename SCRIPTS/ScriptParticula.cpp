@@ -1,3 +1,4 @@
+// Hands an effect copy back to the pool when its time is up.
 #include "SCRIPTS/ScriptParticula.h"
 
 #include "SCRIPTS/Particulas.h"

@@ -1,5 +1,7 @@
+// The scene's sound player: one-shot clips, the splash gate, music and effect settings.
 #include "SCRIPTS/Sonido.h"
 
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Info.h"
 #include "platform/core/Engine.h"
 
@@ -45,10 +47,10 @@ void Sonido::play(int clip, float volumen, const rp::Vec3* pos, float dist) {
 
 void Sonido::RealizarSonido(int clip, float volumen) { play(clip, volumen, nullptr, 0.0f); }
 
-void Sonido::Boton(int clip) { RealizarSonido(clip + 17, 0.5f); }
+void Sonido::Boton(int clip) { RealizarSonido(ClipButtonForward + clip, 0.5f); }
 
 void Sonido::Sonido3D(int clip, float volumen, rp::Vec3 Pos, float Dist) {
-  if (clip > 2 || !sonido) play(clip, volumen, &Pos, Dist);
+  if (clip > ClipSplash3 || !sonido) play(clip, volumen, &Pos, Dist);
   sonido = true;
   startRoutine(CoSonido());
 }

@@ -10,6 +10,8 @@ class Sonido : public rp::Component {
   RP_COMPONENT(Sonido)
 
   static inline rp::Ref<Sonido> Inst;
+  // Back to the start-up values of the class-wide fields above.
+  static void resetStatics() { Inst.reset(); }
 
   // Clip library indexes, in sound clip table order.
   std::vector<int> ClipsSonido;

@@ -1,9 +1,7 @@
-// Scene data of the level HUD, the level state and the advert service.
+// Scene data of the level HUD: header, goal bar, countdown, stick, and the pause, victory and defeat panels.
 #include <functional>
 #include <string>
 
-#include "SCRIPTS/Ads.h"
-#include "SCRIPTS/Escenario.h"
 #include "SCRIPTS/Interfaz.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Joystick.h"
@@ -14,7 +12,6 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "scenes/HudScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
 
@@ -157,9 +154,5 @@ Object* buildHud(Engine& e) {
 
   return canvas;
 }
-
-void buildLevelState(Engine& e) { e.create("Escenario")->addComponent<Escenario>(); }
-
-void buildAds(Engine& e) { e.create("Ads")->addComponent<Ads>(); }
 
 }  // namespace scenes

@@ -1,4 +1,6 @@
+// Scene data of the title menu: the diorama under the title, its buttons, and the objects that outlive scene changes.
 #include "SCRIPTS/Ads.h"
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Info.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
@@ -6,7 +8,6 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "scenes/HudScene.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiKit.h"
@@ -21,6 +22,8 @@ using scenes::malla;
 
 namespace scenes {
 
+void buildAds(Engine& e) { e.create("Ads")->addComponent<Ads>(); }
+
 void buildPersistent(Engine& e) {
   e.create("Info")->addComponent<Info>();
   buildAds(e);
@@ -31,7 +34,7 @@ namespace {
 // A little field under the title: grass, a strip of river, a few things to push and the hero.
 void diorama(Engine& e) {
   // The pushable kinds' meshes are made with their templates.
-  for (int k = 0; k < 10; ++k) rp::Resources::load("Objetos/" + std::to_string(k));
+  for (int k = 0; k < kObjetos; ++k) rp::Resources::load("Objetos/" + std::to_string(k));
   Object* isla = e.create("Isla");
   Object* suelo = hijo(*isla, "Suelo");
   malla(suelo, "nivel/suelo", Vec4(1.0f), false);

@@ -1,3 +1,5 @@
+// Scene data of the level scene: its camera and sun, and the order its pieces are built in.
+#include "SCRIPTS/Escenario.h"
 #include "platform/core/Engine.h"
 #include "platform/render/RenderComponents.h"
 #include "scenes/FieldCamera.h"
@@ -14,6 +16,13 @@ void buildCamera(rp::Engine& e) {
   rp::Object* sun = e.create("Sun");
   sun->addComponent<rp::Light>();
   sun->setEulerAngles({50.0f, -30.0f, 0.0f});
+}
+
+void buildLevelState(rp::Engine& e) { e.create("Escenario")->addComponent<Escenario>(); }
+
+void buildPlayActors(rp::Engine& e) {
+  buildEffectPool(e);
+  buildPlayer(e);
 }
 
 // Scene-data order matters: the HUD and the level state register before the level content arrives,

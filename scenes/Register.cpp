@@ -1,3 +1,4 @@
+// Hands the game's content to the engine, and registers both scenes and every template, kind by kind.
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
 #include "platform/store/Store.h"
@@ -22,8 +23,13 @@ void registerAll() {
   if (done) return;
   done = true;
   registerContent();
-  registerActorTemplates();
-  registerLevelTemplates();
+  registerCharacterMeshes();
+  registerPlayerTemplate();
+  registerToolTemplates();
+  registerPushableTemplates();
+  registerEffectTemplates();
+  registerLevelPieces();
+  registerLevelFiles();
   rp::Engine::registerScene(0, "MenuScene", buildMenuScene);
   rp::Engine::registerScene(1, "PlayScene", buildPlayScene);
 }

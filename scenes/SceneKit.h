@@ -1,8 +1,9 @@
 #pragma once
-// Small builders shared by the scene data of the actors and of the level pieces.
+// Small builders shared by the scene data of every kind of content.
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderComponents.h"
 
 namespace scenes {
@@ -18,6 +19,27 @@ inline rp::MeshRenderer* malla(rp::Object& o, const std::string& m, rp::Vec4 col
 inline rp::MeshRenderer* malla(rp::Object* o, const std::string& m, rp::Vec4 color = rp::Vec4(1.0f),
                                bool sombra = true) {
   return malla(*o, m, color, sombra);
+}
+
+inline rp::Vec4 rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
+inline const rp::Vec4 kNegro = rgb(0.06f, 0.06f, 0.07f);
+
+// A particle emitter on `o` with settings `a`; effects list only what differs from the defaults.
+inline rp::ParticleSystem* emisor(rp::Object& o, const rp::ParticleSettings& a) {
+  auto* p = o.addComponent<rp::ParticleSystem>();
+  static_cast<rp::ParticleSettings&>(*p) = a;
+  return p;
+}
+
+// A one-shot: `cuenta` particles in one burst at the start, living `vida` seconds.
+inline rp::ParticleSettings rafaga(int cuenta, float vida, rp::ParticleSettings a) {
+  a.loop = false;
+  a.duration = vida;
+  a.lifetime = vida;
+  a.rateOverTime = 0.0f;
+  a.bursts = {{0.0f, cuenta}};
+  a.maxParticles = cuenta;
+  return a;
 }
 
 }  // namespace scenes

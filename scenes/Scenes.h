@@ -1,9 +1,12 @@
 #pragma once
-// Scene data written as code. registerAll() registers both scenes and every object template.
+// Scene data written as code, one file per kind of content. registerAll() registers both scenes and
+// every object template.
 namespace rp {
 class Engine;
 class Object;
 }
+class CreadorEscenario;
+class SalvaPartida;
 
 namespace scenes {
 
@@ -14,21 +17,34 @@ void registerAll();
 // data folder's name and the level templates' folder. Safe to call more than once.
 void registerContent();
 
-// Pieces, one file each (called by registerAll and the scene builders):
-void registerActorTemplates();  // Actors.cpp: player, tools, pushable objects, effects
-void registerLevelTemplates();  // LevelContent.cpp: floor, water, walls, holes, fires, rocks, kill zone,
-                                //   power-up boxes, gems, enemy, and the "ESCENARIOS/" loader
+// Templates and meshes, one kind each (called by registerAll):
+void registerCharacterMeshes();   // Characters.cpp: the bodies the player wears, limbs, held magnet
+void registerToolTemplates();     // Tools.cpp: "Herramientas/0" to "Herramientas/7"
+void registerPushableTemplates(); // Pushables.cpp: "Objetos/0" to "Objetos/9"
+void registerEffectTemplates();   // Effects.cpp: the eight pooled effects "Efectos/..."
+void registerPlayerTemplate();    // Player.cpp: "Jugador"
+void registerLevelPieces();       // LevelPieces.cpp: floor, water, holes, fires, rocks, power-up boxes,
+                                  //   gems, the enemy ("Nivel/...")
+void registerLevelFiles();        // LevelFiles.cpp: the "ESCENARIOS/" loader of the stored levels
+// The stored level's generator, containers, walls and kill zone (LevelPieces.cpp; LevelFiles.cpp
+// calls it once a file has been read and checked), and the layer rules its pieces need.
+void buildStoredLevel(rp::Object& root, const CreadorEscenario& ajustes, const SalvaPartida& salva);
+void applyLevelLayers(rp::Engine& e);
+
 void buildMenuScene(rp::Engine& e);  // MenuScene.cpp
 // The objects of MenuScene that outlive scene changes (Info, Ads), in scene-data order.
 void buildPersistent(rp::Engine& e);  // MenuScene.cpp
-void buildPlayScene(rp::Engine& e);  // PlayScene.cpp: calls the pieces below in scene-data order
+void buildAds(rp::Engine& e);         // MenuScene.cpp: the advert service; the first one survives scene changes
+void buildPlayScene(rp::Engine& e);   // PlayScene.cpp: calls the pieces below in scene-data order
 // PlayScene pieces:
 rp::Object* buildHud(rp::Engine& e);          // Hud.cpp: canvas, Interfaz, panels, buttons, joystick
-void buildLevelState(rp::Engine& e);          // Hud.cpp: Escenario
+void buildLevelState(rp::Engine& e);          // PlayScene.cpp: Escenario
 void buildSound(rp::Engine& e, int scene);    // Sound.cpp: Sonido with its pool, music source, listener
-void buildPlayActors(rp::Engine& e);          // Actors.cpp: Particulas pool, player
+void buildEffectPool(rp::Engine& e);          // Effects.cpp: Particulas with the effect templates
+void buildPlayer(rp::Engine& e);              // Player.cpp: the player, wired to the stick and the HUD
+void buildPlayActors(rp::Engine& e);          // PlayScene.cpp: the effect pool, then the player
 void buildWheel(rp::Engine& e, rp::Object* hudCanvas);  // Wheel.cpp: Ruleta
-void buildLevelLoader(rp::Engine& e);         // LevelContent.cpp: CargaPartida (last: it builds the level)
+void buildLevelLoader(rp::Engine& e);         // LevelFiles.cpp: CargaPartida (last: it builds the level)
 void buildCamera(rp::Engine& e);              // PlayScene.cpp: camera and sun
 
 }  // namespace scenes

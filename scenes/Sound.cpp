@@ -1,3 +1,5 @@
+// Scene data of the sound: the audio manager with its pool of sources, the music and the listener.
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Sonido.h"
 #include "platform/audio/Clips.h"
 #include "platform/core/Engine.h"

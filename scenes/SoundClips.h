@@ -1,10 +1,12 @@
 #pragma once
 // The game's sound table, handed to the engine at start-up.
+#include "SCRIPTS/GameIds.h"
+
 namespace scenes {
 
 // Clips 0 to kClipCount - 1 of the table; the music comes after them.
-inline constexpr int kClipCount = 26;
-inline constexpr int kMusicClip = kClipCount;
+using ::kClipCount;
+using ::kMusicClip;
 
 // Hands the clips and the music to the engine's clip library.
 void registerSoundClips();

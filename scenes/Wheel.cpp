@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Jugador.h"
 #include "SCRIPTS/Ruleta.h"
 #include "platform/core/Engine.h"
@@ -113,11 +114,11 @@ rp::SpriteImage pintarCara() {
          [&](Vec2 p) {
            Vec2 d = p - c;
            float a = anguloPantalla(Vec2(d.x, -d.y));
-           int k = std::min(7, static_cast<int>(a / 45.0f));
+           int k = std::min(kHerramientas - 1, static_cast<int>(a / 45.0f));
            float t = glm::length(d) / dentro;
            return glm::mix(kColores[k] * Vec4(0.86f, 0.86f, 0.86f, 1.0f), kColores[k], t);
          });
-  for (int k = 0; k < 8; ++k) {
+  for (int k = 0; k < kHerramientas; ++k) {
     float a = 45.0f * static_cast<float>(k) * rp::kDeg2Rad;
     Vec2 dir(-std::sin(a), -std::cos(a));  // image space: y down
     l.fill([&](Vec2 p) { return segmento(p, c, c + dir * dentro, 2.5f); }, Vec4(1.0f, 1.0f, 1.0f, 0.95f));
@@ -283,7 +284,7 @@ void pintarRueda(const std::vector<rp::Ref<Object>>& herramientas) {
     atlas.addSprite(pintarEje());
     atlas.addSprite(pintarPunto());
   }
-  for (int k = 0; k < 8; ++k) {
+  for (int k = 0; k < kHerramientas; ++k) {
     std::string name = spriteHerramienta(k);
     if (atlas.hasSprite(name)) continue;
     Lienzo l(name, 160);
@@ -360,7 +361,7 @@ void buildWheel(Engine& e, Object* hudCanvas) {
 
   imagen(lleno(e, "Cara", rueda), kCara, Vec4(1.0f))->raycastTarget = false;
   // Sector k shows tool k.
-  for (int k = 0; k < 8; ++k) {
+  for (int k = 0; k < kHerramientas; ++k) {
     Object* s = nodo(e, "Herramienta" + std::to_string(k), rueda, Vec2(0.5f), Vec2(0.5f),
                      centroSector(k, kDiametro * 0.30f), Vec2(kDiametro * 0.21f));
     imagen(s, spriteHerramienta(k), Vec4(1.0f))->raycastTarget = false;

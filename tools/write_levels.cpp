@@ -1,4 +1,4 @@
-// Writes the stored level templates Resources/ESCENARIOS/0.json ... 69.json: one generator per level,
+// Writes the stored level templates Resources/ESCENARIOS/0.json onwards, one per level: a generator
 // set to derive the level from its number, with the generator settings every level shares.
 //
 //   tool_write_levels [folder]   (default: the source tree's Resources/ESCENARIOS)
@@ -8,6 +8,8 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "SCRIPTS/GameIds.h"
 
 namespace {
 
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot create %s: %s\n", carpeta.c_str(), ec.message().c_str());
     return 1;
   }
-  for (int n = 0; n < 70; ++n) {
+  for (int n = 0; n < kNiveles; ++n) {
     fs::path p = carpeta / (std::to_string(n) + ".json");
     std::ofstream out(p);
     out << plantilla(n).dump(2) << "\n";
@@ -53,6 +55,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  std::printf("wrote 70 level templates to %s\n", carpeta.c_str());
+  std::printf("wrote %d level templates to %s\n", kNiveles, carpeta.c_str());
   return 0;
 }

@@ -289,7 +289,9 @@ TEST_F(StoreTest, PathThatIsNoPlainFileIsLeftAlone) {
     std::sort(outsideBefore.begin(), outsideBefore.end());
     std::sort(outsideAfter.begin(), outsideAfter.end());
     EXPECT_EQ(outsideAfter, outsideBefore) << "files were made outside the data folder";
-    if (!devJournalBefore) EXPECT_FALSE(fs::exists("/dev/null-journal")) << "a journal was made in /dev";
+    if (!devJournalBefore) {
+      EXPECT_FALSE(fs::exists("/dev/null-journal")) << "a journal was made in /dev";
+    }
     EXPECT_EQ(Store(outside.string()).getInt("nivel"), 37);
     EXPECT_TRUE(asideFiles(dir_).empty());
     EXPECT_TRUE(fs::exists(fs::symlink_status(db())) || std::string(c.what).find("journal") != std::string::npos ||

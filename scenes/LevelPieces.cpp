@@ -1,17 +1,15 @@
-// Scene data of a level: the pieces the generator clones (floor, water, holes, fires, rocks, power-up
-// boxes, gems, the enemy), the walls and the kill zone, and the loader of the stored level templates
-// "ESCENARIOS/{n}", which checks each file before it builds anything from it.
-#include <cmath>
+// Scene data of the level pieces the generator clones (floor, water, holes, fires, rocks, power-up
+// boxes, gems, the enemy), and the walls, kill zone and containers every stored level holds.
 #include <string>
 #include <vector>
 
 #include "SCRIPTS/Agua.h"
 #include "SCRIPTS/Agujero.h"
-#include "SCRIPTS/CargaPartida.h"
 #include "SCRIPTS/CreadorEscenario.h"
 #include "SCRIPTS/Eliminador.h"
 #include "SCRIPTS/Enemigo.h"
 #include "SCRIPTS/Fuego.h"
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/SalvaPartida.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
@@ -22,7 +20,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderComponents.h"
 #include "scenes/EnemyLook.h"
-#include "scenes/LevelCheck.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
@@ -30,17 +27,33 @@ using rp::Object;
 using rp::Vec2;
 using rp::Vec3;
 using rp::Vec4;
+using scenes::hijo;
+using scenes::malla;
 
 namespace {
 
-// ---------------------------------------------------------------- layers
+// ---------------------------------------------------------------- gameplay numbers
 
-// Pushable objects are on 6, and on 7 while over a hole (those two are the hole's own numbers).
-constexpr int kCapaObjetos = 6;
-constexpr int kCapaCaida = 7;
-constexpr int kCapaSuelo = 8;         // floor pieces and the bridge
-constexpr int kCapaMuro = 9;          // walls and the rim of a hole: they stop the player, not what it pushes
-constexpr int kCapaParedHueco = 10;   // the shaft walls under a hole
+// The water at scale 1 is a unit box (escalaAgua 1, 1, 1) centred on its pivot; its top face is the
+// surface. The generator scales it to the river and puts the pivot at (1.3 - h/2) + (h - t); with the
+// stored floor thickness 2.5 and depth 0.6 that is -0.9, so the surface lies at -0.6, where objects
+// float. The volume reaches from under the floor's bottom to a little above the surface, so that
+// whatever drops off the bank is in it before it touches the surface.
+constexpr float kAguaProfundo = 0.6f;   // m, river depth at scale 1
+constexpr float kAguaCentro = -0.9f;    // m, height of the water's pivot
+constexpr float kAguaArriba = -0.1f;    // m, top of the water volume
+constexpr float kAguaAbajo = -2.6f;     // m, bottom of the water volume
+const Vec3 kAgujeroTamano{4.0f, 4.0f, 2.5f};  // m, a hole's width, length and shaft depth before sizing
+constexpr float kAgujeroGrosor = 0.5f;        // m, the shaft walls
+constexpr float kAgujeroObstaculo = 8.0f;     // m, height the hole carves out of the walkable mesh
+constexpr float kFuegoTamano = 4.0f;          // m, a fire patch's diameter before sizing
+constexpr float kRocaPaso = 0.9f;             // m, a rock's size per cell it covers
+constexpr float kRocaRadio = 0.42f;           // collider radius, per unit of rock size
+constexpr float kRocaAltura = 0.12f;          // collider centre above the foot, per unit of rock size
+constexpr float kRocaObstaculo = 0.45f;       // m, walkable-mesh cut-out radius per cell covered
+constexpr float kPowerUpLado = 0.7f;          // m, the power-up box's trigger
+constexpr float kEnemigoVelocidad = 3.0f;     // m/s, the enemy's walk
+constexpr float kEnemigoParada = 0.05f;       // m, how close the enemy's walk ends to its target
 
 // How the level's layers meet, set on the engine that builds a level's pieces.
 void capas(rp::Engine& e) {
@@ -70,8 +83,8 @@ void mallas() {
                    part("box", {0.0f, 0.0f, 0.512f}, {0.78f, 0.78f, 0.006f}, {0.02f, 0.02f, 0.03f, 1.0f})});
   // Rocks: lumps of grey, one size per kind (a kind k rock covers k + 1 cells a side).
   const Vec4 gris{0.56f, 0.56f, 0.60f, 1.0f}, grisOscuro{0.42f, 0.42f, 0.46f, 1.0f}, grisClaro{0.68f, 0.67f, 0.66f, 1.0f};
-  for (int k = 0; k < 3; ++k) {
-    float s = 0.9f * static_cast<float>(k + 1);
+  for (int k = 0; k < kRocas; ++k) {
+    float s = kRocaPaso * static_cast<float>(k + 1);
     lib.addCompound("nivel/roca" + std::to_string(k),
                     {part("sphere", {0.0f, 0.22f * s, 0.0f}, {0.80f * s, 0.62f * s, 0.74f * s}, gris),
                      part("sphere", {0.22f * s, 0.14f * s, 0.16f * s}, {0.46f * s, 0.38f * s, 0.44f * s}, grisOscuro),
@@ -129,9 +142,6 @@ void mallas() {
                    part("cone", {-0.24f, 0.44f, 0.0f}, {0.16f, 0.30f, 0.16f}, {1.0f, 0.92f, 0.7f, 1.0f}, {0.0f, 0.0f, 20.0f})});
 }
 
-using scenes::hijo;
-using scenes::malla;
-
 // ---------------------------------------------------------------- templates
 
 void plantillaSuelo(Object& root) {
@@ -148,10 +158,10 @@ void plantillaSuelo(Object& root) {
 // float. The volume reaches from under the floor's bottom to a little above the surface, so that
 // whatever drops off the bank is in it before it touches the surface.
 void plantillaAgua(Object& root) {
-  root.setTag("Agua");
+  root.setTag(kTagAgua);
   root.addComponent<Agua>();
   root.addComponent<rp::WaterSurface>();
-  const float profundo = 0.6f, centro = -0.9f, arriba = -0.1f, abajo = -2.6f;
+  const float profundo = kAguaProfundo, centro = kAguaCentro, arriba = kAguaArriba, abajo = kAguaAbajo;
   auto* vol = root.addComponent<rp::BoxCollider>(
       Vec3(1.0f, (arriba - abajo) / profundo, 1.0f), Vec3(0.0f, ((arriba + abajo) / 2.0f - centro) / profundo, 0.0f));
   vol->setTrigger(true);
@@ -163,8 +173,8 @@ void plantillaAgujero(Object& root) {
   capas(root.engine());
   root.setActive(false);
   Agujero* a = root.addComponent<Agujero>();
-  a->tamano = Vec3(4.0f, 4.0f, 2.5f);
-  a->grosor = 0.5f;
+  a->tamano = kAgujeroTamano;
+  a->grosor = kAgujeroGrosor;
   Object* vis = hijo(root, "Visual");
   vis->setLocalEulerAngles(Vec3(-90.0f, 0.0f, 0.0f));
   malla(vis, "nivel/agujero", Vec4(1.0f), false);
@@ -181,7 +191,7 @@ void plantillaAgujero(Object& root) {
   a->Derecha = paredes->addComponent<rp::BoxCollider>();
   a->Izquierda = paredes->addComponent<rp::BoxCollider>();
   rp::NavObstacle* obs = root.addComponent<rp::NavObstacle>();
-  obs->height = 8.0f;
+  obs->height = kAgujeroObstaculo;
   obs->carve = true;
   a->obs = obs;
 }
@@ -193,9 +203,9 @@ rp::ParticleSystem* particulas(Object& padre, const std::string& nombre) {
 
 void plantillaFuego(Object& root) {
   root.setActive(false);
-  root.setTag("Fuego");
+  root.setTag(kTagFuego);
   Fuego* f = root.addComponent<Fuego>();
-  f->tamano = 4.0f;
+  f->tamano = kFuegoTamano;
   f->esferaCol = root.addComponent<rp::SphereCollider>();
   f->esferaCol->setTrigger(true);
 
@@ -257,16 +267,16 @@ void plantillaRoca(Object& root, int k) {
   // Each kind leans a little its own way; the generator keeps this tilt and turns it about y.
   root.setLocalEulerAngles(Vec3(4.0f * static_cast<float>(k), 0.0f, 0.0f));
   malla(&root, "nivel/roca" + std::to_string(k), Vec4(1.0f), true);
-  float s = 0.9f * static_cast<float>(k + 1);
-  root.addComponent<rp::SphereCollider>(0.42f * s, Vec3(0.0f, 0.12f * s, 0.0f));
+  float s = kRocaPaso * static_cast<float>(k + 1);
+  root.addComponent<rp::SphereCollider>(kRocaRadio * s, Vec3(0.0f, kRocaAltura * s, 0.0f));
   rp::NavObstacle* obs = root.addComponent<rp::NavObstacle>();
-  obs->radius = 0.45f * static_cast<float>(k + 1);
+  obs->radius = kRocaObstaculo * static_cast<float>(k + 1);
 }
 
 void plantillaPowerUp(Object& root) {
-  root.setTag("PowerUp");
+  root.setTag(kTagPowerUp);
   malla(&root, "nivel/powerup");
-  root.addComponent<rp::BoxCollider>(Vec3(0.7f))->setTrigger(true);
+  root.addComponent<rp::BoxCollider>(Vec3(kPowerUpLado))->setTrigger(true);
 }
 
 void plantillaGema(Object& root) {
@@ -277,8 +287,8 @@ void plantillaEnemigo(Object& root) {
   root.setActive(false);
   Enemigo* en = root.addComponent<Enemigo>();
   rp::NavAgent* nav = root.addComponent<rp::NavAgent>();
-  nav->speed = 3.0f;
-  nav->stoppingDistance = 0.05f;
+  nav->speed = kEnemigoVelocidad;
+  nav->stoppingDistance = kEnemigoParada;
   en->nav = nav;
   rp::Animator* anim = root.addComponent<rp::Animator>();
   en->anim = anim;
@@ -317,7 +327,11 @@ Object* muro(Object& padre, const std::string& nombre, bool baranda = false) {
 }
 
 // The generator with its containers, walls and kill zone, as every stored level holds them.
-void armarNivel(Object& root, const CreadorEscenario& ajustes, const SalvaPartida& salva) {
+}  // namespace
+
+namespace scenes {
+
+void buildStoredLevel(Object& root, const CreadorEscenario& ajustes, const SalvaPartida& salva) {
   // The generator comes first: it builds the level in its creation step, and everything after it
   // is created only then, where the build has put it.
   Object* gen = hijo(root, "CreadorEscenario");
@@ -333,9 +347,9 @@ void armarNivel(Object& root, const CreadorEscenario& ajustes, const SalvaPartid
   g->powerUpPre = rp::Resources::load("Nivel/PowerUp");
   g->gemaPre = rp::Resources::load("Nivel/Gema");
   g->enemigoPre = rp::Resources::load("Nivel/Enemigo");
-  for (int k = 0; k < 3; ++k) g->rocasPre.emplace_back(rp::Resources::load("Nivel/Roca" + std::to_string(k)));
-  for (int k = 0; k < 10; ++k) g->objetosPre.emplace_back(rp::Resources::load("Objetos/" + std::to_string(k)));
-  g->rotObjetos.assign(10, Vec3(0.0f));
+  for (int k = 0; k < kRocas; ++k) g->rocasPre.emplace_back(rp::Resources::load("Nivel/Roca" + std::to_string(k)));
+  for (int k = 0; k < kObjetos; ++k) g->objetosPre.emplace_back(rp::Resources::load("Objetos/" + std::to_string(k)));
+  g->rotObjetos.assign(kObjetos, Vec3(0.0f));
 
   Object* campo = hijo(root, "Campo");
   g->sueloPadre = hijo(*campo, "Suelos");
@@ -359,39 +373,9 @@ void armarNivel(Object& root, const CreadorEscenario& ajustes, const SalvaPartid
   g->eliminar = kill;
 }
 
-// Reads one stored level file and checks it; on success fills the generator and save hook settings.
-bool leerNivel(const std::string& numero, CreadorEscenario& g, SalvaPartida& s, std::string& error) {
-  const std::string archivo = "ESCENARIOS/" + numero + ".json";
-  std::string texto, motivo;
-  if (!rp::Resources::readDataFile(archivo, texto, motivo)) {
-    error = archivo + ": " + motivo;
-    return false;
-  }
-  return scenes::checkLevelText(texto, archivo, std::stoi(numero), g, s, error);
-}
+void applyLevelLayers(rp::Engine& e) { capas(e); }
 
-bool cargarNivel(const std::string& nombre, Object& root, std::string& error) {
-  std::string numero = nombre.substr(nombre.find('/') + 1);
-  // Only a plain level number names a file.
-  bool digitos = !numero.empty() && numero.size() < 10 &&
-                 numero.find_first_not_of("0123456789") == std::string::npos && (numero == "0" || numero[0] != '0');
-  if (!digitos) {
-    error = "no level template named \"" + nombre + "\"";
-    return false;
-  }
-  CreadorEscenario ajustes;
-  SalvaPartida salva;
-  if (!leerNivel(numero, ajustes, salva, error)) return false;
-  capas(root.engine());
-  armarNivel(root, ajustes, salva);
-  return true;
-}
-
-}  // namespace
-
-namespace scenes {
-
-void registerLevelTemplates() {
+void registerLevelPieces() {
   mallas();
   rp::Resources::add("Nivel/Suelo", plantillaSuelo);
   rp::Resources::add("Nivel/Agua", plantillaAgua);
@@ -400,11 +384,8 @@ void registerLevelTemplates() {
   rp::Resources::add("Nivel/PowerUp", plantillaPowerUp);
   rp::Resources::add("Nivel/Gema", plantillaGema);
   rp::Resources::add("Nivel/Enemigo", plantillaEnemigo);
-  for (int k = 0; k < 3; ++k)
+  for (int k = 0; k < kRocas; ++k)
     rp::Resources::add("Nivel/Roca" + std::to_string(k), [k](Object& root) { plantillaRoca(root, k); });
-  rp::Resources::addLoader("ESCENARIOS/", cargarNivel);
 }
-
-void buildLevelLoader(rp::Engine& e) { e.create("CargaPartida")->addComponent<CargaPartida>(); }
 
 }  // namespace scenes

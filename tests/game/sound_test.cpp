@@ -34,12 +34,10 @@ class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rp::Store::useInMemory();
-    Info::inst.reset();
     g_poolSize = 4;
     rp::Engine::registerScene(0, "menu", soundScene);
     rp::Engine::registerScene(1, "level", soundScene);
   }
-  void TearDown() override { Info::inst.reset(); }
 
   // Runs the store's first-run defaults, then sets the two toggles.
   static void settings(TestWorld& w, int musica, int efectos) {

@@ -1,13 +1,11 @@
-// Level state, template loader, HUD rules and HUD buttons, run headless through the real HUD scene data.
+// HUD rules and HUD buttons, run headless through the real HUD scene data.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "SCRIPTS/Ads.h"
-#include "SCRIPTS/CargaPartida.h"
 #include "SCRIPTS/Escenario.h"
 #include "SCRIPTS/Info.h"
 #include "SCRIPTS/Interfaz.h"
@@ -21,199 +19,12 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
-#include "scenes/HudScene.h"
 #include "scenes/Scenes.h"
-#include "scenes/SoundClips.h"
-#include "support/TestWorld.h"
+#include "support/game/HudWorld.h"
+
+using namespace support;
 
 namespace {
-
-// ---------------- fixture: level templates that stand in for the generator ----------------
-
-struct LevelData {
-  int tiempo = 60;
-  float objetivo = 50.0f;
-  int objetos = 40;
-  bool broken = false;
-};
-std::map<int, LevelData>& levels() {
-  static std::map<int, LevelData> m;
-  return m;
-}
-std::vector<int>& played() {
-  static std::vector<int> v;
-  return v;
-}
-
-// Writes the level's values into the level state while it is created, as the generator does.
-class FakeLevel : public rp::Component {
-  RP_COMPONENT(FakeLevel)
- public:
-  int n = 0;
-  LevelData d;
-  void onCreate() override {
-    played().push_back(n);
-    Escenario* e = Escenario::inst.get();
-    if (!e) return;
-    e->tiempo = d.tiempo;
-    e->objetivo = d.objetivo;
-    e->posPlayer = rp::Vec2(3.0f, 4.0f);
-    for (int i = 0; i < d.objetos; ++i) e->x2 += 1.0f;
-  }
-};
-
-void registerFixture() {
-  rp::Resources::addLoader("ESCENARIOS/", [](const std::string& name, rp::Object& root, std::string& error) {
-    int n = std::stoi(name.substr(name.find('/') + 1));
-    auto it = levels().find(n);
-    if (it == levels().end()) {
-      error = "no level data for " + name;
-      return false;
-    }
-    if (it->second.broken) {
-      error = "level data of " + name + " is broken";
-      return false;
-    }
-    auto* f = root.addComponent<FakeLevel>();
-    f->n = n;
-    f->d = it->second;
-    return true;
-  });
-}
-
-// The level scene's sound manager: four pool sources and the listener.
-void buildTestSound(rp::Engine& e) {
-  rp::Object* o = e.create("Sonido");
-  auto* s = o->addComponent<Sonido>();
-  for (int i = 0; i < scenes::kClipCount; ++i) s->ClipsSonido.push_back(i);
-  for (int i = 0; i < 4; ++i) e.create("Fuente", o)->addComponent<rp::AudioSource>();
-  s->listener = e.create("Oido")->addComponent<rp::AudioListener>();
-}
-
-// Starts the level's first countdown before its first frame, as the tool wheel does when it is not spun.
-class StartsCountdown : public rp::Component {
-  RP_COMPONENT(StartsCountdown)
- public:
-  void onFirstFrame() override {
-    if (Interfaz* h = Interfaz::inst.get()) h->InicioCrono();
-  }
-};
-
-void buildTestPlayScene(rp::Engine& e, bool starter) {
-  e.create("Info")->addComponent<Info>();
-  rp::Object* canvas = scenes::buildHud(e);
-  scenes::buildLevelState(e);
-  buildTestSound(e);
-  canvas->getComponent<Interfaz>()->jugador = e.create("Jugador")->addComponent<Jugador>();
-  if (starter) e.create("Ruleta")->addComponent<StartsCountdown>();
-  e.create("CargaPartida")->addComponent<CargaPartida>();
-}
-
-struct HudWorld {
-  TestWorld w{0.05};
-
-  HudWorld() {
-    rp::Store::useInMemory();
-    rp::Store::get().setInt("primero", 1);
-    rp::Store::get().setInt("musica", 1);
-    rp::Store::get().setInt("efectos", 1);
-    Info::inst.reset();
-    Interfaz::inst.reset();
-    Escenario::inst.reset();
-    Ads::inst.reset();
-    Ads::adsInter = false;
-    Interfaz::cantObj = 0.0f;
-    Interfaz::objetivo = 0.0f;
-    levels().clear();
-    played().clear();
-    registerFixture();
-    rp::Engine::registerScene(0, "MenuScene", [](rp::Engine& e) { e.create("Info")->addComponent<Info>(); });
-    rp::Engine::registerScene(1, "PlayScene", [](rp::Engine& e) { buildTestPlayScene(e, false); });
-    if (auto* a = rp::AudioDevice::ifOpen()) a->clearPlays();
-  }
-  ~HudWorld() { rp::Store::reset(); }
-
-  // Loads the level scene for `nivel` and runs its first frame.
-  Interfaz& start(int nivel, LevelData d = {}) {
-    levels()[nivel] = d;
-    rp::Store::get().setInt("nivel", nivel);
-    w.engine().loadSceneNow(1);
-    w.step(1);
-    return hud();
-  }
-  Interfaz& hud() { return *Interfaz::inst; }
-  rp::Object& canvas() { return hud().object(); }
-  void click(const std::string& path) {
-    rp::Object* o = canvas().find(path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_TRUE(o->getComponent<rp::Button>()->click()) << path;
-  }
-  std::string crono() { return hud().textCrono->text(); }
-  bool shown(const rp::Ref<rp::Object>& o) { return o && o->activeSelf(); }
-  int stored(const char* key) { return rp::Store::get().getInt(key); }
-  // Clips played since the fixture started, in order.
-  std::vector<rp::PlayRecord> plays() { return rp::AudioDevice::get().plays(); }
-  int playsOf(int clip) {
-    int n = 0;
-    for (auto& p : plays()) n += p.clip == clip;
-    return n;
-  }
-  // Runs whole frames for `seconds` of scaled time.
-  void run(double seconds) { w.runFor(seconds); }
-};
-
-// ---------------- level state and loader ----------------
-
-TEST(Escenario, TemplateOfTheCurrentLevelAndTheGoalRule) {
-  struct Case {
-    int nivel;
-    float own;
-    float goal;
-    const char* meta;
-  };
-  for (Case c : {Case{0, 40.0f, 40.0f, "40%"}, Case{29, 40.0f, 30.0f, "30%"}, Case{28, 55.0f, 55.0f, "55%"},
-                 Case{69, 70.0f, 30.0f, "30%"}, Case{12, 37.5f, 37.5f, "37.5%"}}) {
-    HudWorld h;
-    Interfaz& hud = h.start(c.nivel, {65, c.own, 40});
-    EXPECT_EQ(played(), std::vector<int>{c.nivel});
-    EXPECT_EQ(Interfaz::objetivo, c.goal) << c.nivel;
-    EXPECT_EQ(Escenario::inst->objetivo, c.own) << "the level's own goal is left as it is";
-    EXPECT_EQ(hud.textMeta->text(), c.meta);
-    EXPECT_EQ(hud.textLvl->text(), std::to_string(c.nivel + 1));
-    EXPECT_EQ(hud.segundos, 65);
-    EXPECT_EQ(h.crono(), "1 : 05");
-    // The goal step shows the time but starts no countdown.
-    EXPECT_FALSE(hud.cor.running());
-    h.run(2.0);
-    EXPECT_EQ(h.crono(), "1 : 05");
-  }
-}
-
-TEST(CargaPartida, MissingOrBrokenTemplateGoesBackToTheMenuAndStoresNothing) {
-  for (bool broken : {false, true}) {
-    HudWorld h;
-    // With the level's countdown starter in the scene: a level that never came is not lost either.
-    rp::Engine::registerScene(1, "PlayScene", [](rp::Engine& e) { buildTestPlayScene(e, true); });
-    if (broken) levels()[42] = LevelData{60, 0.0f, 0, true};
-    rp::Store::get().setInt("nivel", 42);
-    // From the menu, as the game does: the level scene gets its first frame before the menu is back.
-    h.w.engine().loadSceneNow(0);
-    h.w.engine().loadScene(1);
-    h.w.step(1);
-    EXPECT_EQ(h.w.engine().activeScene(), 1);
-    EXPECT_FALSE(h.shown(h.hud().menuDerrota)) << broken;
-    EXPECT_FALSE(h.shown(h.hud().menuVictoria)) << broken;
-    EXPECT_EQ(h.playsOf(22) + h.playsOf(23), 0) << broken;
-    h.w.step(2);
-    int lines = 0;
-    for (auto& l : h.w.log()) lines += l.find("ESCENARIOS/42") != std::string::npos;
-    EXPECT_EQ(lines, 1) << broken;
-    EXPECT_EQ(h.w.engine().activeScene(), 0);
-    EXPECT_EQ(h.stored("nivel"), 42);
-    EXPECT_EQ(h.stored("complete"), 0);
-    EXPECT_EQ(Info::nivel, 42);
-  }
-}
 
 // ---------------- countdown ----------------
 

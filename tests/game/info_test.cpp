@@ -10,12 +10,7 @@ namespace {
 
 class InfoTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Store::useInMemory();
-    Info::inst.reset();
-    Info::nivel = Info::maxLvl = Info::powerUp = Info::primero = 0;
-  }
-  void TearDown() override { Info::inst.reset(); }
+  void SetUp() override { Store::useInMemory(); }
   static Info* makeInfo(TestWorld& w) {
     Info* info = nullptr;
     w.build([&](rp::Engine& e) { info = e.create("Info")->addComponent<Info>(); });

@@ -14,6 +14,7 @@
 #include "SCRIPTS/Agua.h"
 #include "SCRIPTS/Agujero.h"
 #include "SCRIPTS/CreadorEscenario.h"
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Enemigo.h"
 #include "SCRIPTS/Escenario.h"
 #include "SCRIPTS/Fuego.h"
@@ -122,7 +123,7 @@ TEST(LevelTable, TimeLimitsOfAllLevelsInSinglePrecision) {
                               {28, 35, 28, 35, 42, 144, 48, 60, 144, 48},    {32, 40, 32, 40, 48, 171, 57, 75, 171, 57},
                               {36, 45, 36, 45, 54, 198, 66, 90, 198, 66},    {40, 50, 40, 50, 60, 225, 75, 105, 225, 75},
                               {44, 55, 44, 55, 66, 252, 84, 120, 252, 84}};
-  for (int n = 0; n < 70; ++n) {
+  for (int n = 0; n < kNiveles; ++n) {
     Suelto s(std::to_string(n));
     ASSERT_TRUE(s.g.PonerParametros());
     EXPECT_EQ(s.g.tiempo, tiempos[n / 10][n % 10]) << "level " << n;
@@ -630,7 +631,7 @@ void comprobarNivel(const Nivel& n, int nivel) {
 }
 
 TEST(Placement, InvariantsOverAllLevelsAndSeveralSeeds) {
-  for (int nivel = 0; nivel < 70; ++nivel)
+  for (int nivel = 0; nivel < kNiveles; ++nivel)
     for (uint64_t seed : {1u, 7u, 1234u}) {
       Nivel n = construir(nivel, seed);
       ASSERT_TRUE(n.g) << nivel;

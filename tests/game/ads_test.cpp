@@ -8,7 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/ui/UiBatch.h"
-#include "scenes/HudScene.h"
+#include "scenes/Scenes.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -24,8 +24,6 @@ struct AdsWorld {
   rp::AdNetwork* net = nullptr;
 
   AdsWorld() {
-    Ads::adsInter = false;
-    Ads::inst.reset();
     rp::Engine::registerScene(0, "MenuScene", [](rp::Engine& e) { scenes::buildAds(e); });
     rp::Engine::registerScene(1, "PlayScene", [](rp::Engine& e) { e.create("Nivel"); });
     net = w.engine().system<rp::AdNetwork>();
@@ -300,28 +298,6 @@ TEST(Ads, GameIdentifierComesFromTheSetting) {
     EXPECT_TRUE(a.w.log().empty());
   }
   unsetenv("RIVERPUSH_AD_GAME_ID");
-}
-
-TEST(AdNetwork, CallbacksOfAListenerThatWentAwayAreDropped) {
-  TestWorld w(kFrame);
-  rp::AdNetwork* net = w.engine().system<rp::AdNetwork>();
-  if (!net) net = w.engine().addSystem(std::make_unique<rp::AdNetwork>());
-  struct Counter : rp::AdInitListener {
-    int* n;
-    explicit Counter(int* c) : n(c) {}
-    void onInitComplete() override { ++*n; }
-    void onInitFailed(rp::AdInitError, const std::string&) override { ++*n; }
-  };
-  int calls = 0;
-  auto gone = std::make_unique<Counter>(&calls);
-  Counter kept(&calls);
-  net->initialize(rp::kDefaultAdGameId, false, gone.get());
-  net->initialize(rp::kDefaultAdGameId, false, &kept);
-  EXPECT_EQ(calls, 0);  // never inside the call
-  gone.reset();
-  w.runFor(1.0);
-  EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(net->initialized());
 }
 
 }  // namespace

@@ -14,13 +14,14 @@
 #include "SCRIPTS/Jugador.h"
 #include "SCRIPTS/Particulas.h"
 #include "SCRIPTS/Sonido.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Joystick.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"
+#include "support/game/SoundRecord.h"
 #include "support/TestWorld.h"
+#include "support/game/GameTest.h"
 
 using rp::Object;
 using rp::Vec3;
@@ -37,21 +38,13 @@ struct Campo {
   rp::Joystick* stick = nullptr;
 
   Campo() {
-    rp::Store::useInMemory();
-    rp::Store::get().setInt("primero", 1);
-    rp::Store::get().setInt("efectos", 1);
+    support::valoresDeArranque();
     rp::Store::get().setInt("nivel", 0);
-    Interfaz::cantObj = 0.0f;
-    Interfaz::inst.reset();
-    Info::inst.reset();
-    Escenario::inst.reset();
-    Jugador::inst.reset();
     scenes::registerAll();
-    rp::AudioDevice::get().clearPlays();
+    support::clearPlays();
   }
   ~Campo() {
     rp::Store::reset();
-    Interfaz::cantObj = 0.0f;
   }
 
   // The scene, in scene-data order, with `colocar` adding the field's content; the level state
@@ -146,7 +139,7 @@ TEST(PushField, ShovingTowardTheWaterCountsObjectsOnTheHud) {
   EXPECT_TRUE(hud.menuVictoria->activeSelf());
   EXPECT_FALSE(c.jugador().enabled());
   int splashes = 0;
-  for (auto& p : rp::AudioDevice::get().plays()) splashes += p.clip >= 0 && p.clip <= 2;
+  for (auto& p : support::plays()) splashes += p.clip >= ClipSplash1 && p.clip <= ClipSplash3;
   EXPECT_GE(splashes, 1);
   // Afloat, they ride the level's current (+x on a level ending in 0) and stay up.
   std::vector<float> antes;
@@ -181,7 +174,7 @@ TEST(PushField, ObjectInFireBurnsAwayUnlessItReachesTheWaterFirst) {
   EXPECT_GT(enCamino->position().z, kOrilla);
   EXPECT_EQ(Interfaz::cantObj, 1.0f);
   int quemados = 0;
-  for (auto& p : rp::AudioDevice::get().plays()) quemados += p.clip == 16;
+  for (auto& p : support::plays()) quemados += p.clip == ClipBurntUp;
   EXPECT_EQ(quemados, 1);
   // The rescued one keeps floating well past the five seconds.
   c.w.runFor(5.0);

@@ -1,0 +1,47 @@
+#include "support/game/GameTest.h"
+
+#include "platform/core/Resources.h"
+#include "platform/core/SceneDump.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Store.h"
+#include "scenes/Scenes.h"
+#include "support/game/SoundRecord.h"
+
+namespace support {
+
+void valoresDeArranque() {
+  rp::Store::useInMemory();
+  rp::Store::get().setInt("primero", 1);
+  rp::Store::get().setInt("efectos", 1);
+}
+
+void GameTest::SetUp() {
+  valoresDeArranque();
+  scenes::registerAll();
+  rp::AudioDevice::get().clearPlays();
+}
+
+void GameTest::TearDown() { rp::Store::reset(); }
+
+const char* const kEfectos[kEffectCount] = {"Efectos/Salpicadura", "Efectos/Llamas",   "Efectos/Quemado",
+                                             "Efectos/PowerUp4",    "Efectos/PowerUp5", "Efectos/PowerUp6",
+                                             "Efectos/Gemas",       "Efectos/GemaRecogida"};
+
+nlohmann::json campos(rp::Component& c) { return nlohmann::json::parse(rp::dumpFields(c)); }
+
+Escena jugador(TestWorld& w, rp::Vec3 inicio) {
+  Escena s;
+  w.build([&](rp::Engine& e) {
+    s.esc = e.create("Escenario")->addComponent<Escenario>();
+    s.esc->posPlayer = rp::Vec2(inicio.x, inicio.z);
+    s.stick = e.create("Stick")->addComponent<rp::Joystick>();
+    s.stick->useKeyboard = false;
+    rp::Object* o = e.instantiate(*rp::Resources::load("Jugador"));
+    s.j = o->getComponent<Jugador>();
+    s.j->joy = s.stick;
+    s.j->rb->setUseGravity(false);
+  });
+  return s;
+}
+
+}  // namespace support

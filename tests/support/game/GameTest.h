@@ -1,0 +1,43 @@
+#pragma once
+// Shared pieces of the game's tests: a fixture that starts every test from launch values, the
+// effect names in table order, and the real player template set up to be steered by hand.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "SCRIPTS/Escenario.h"
+#include "SCRIPTS/GameIds.h"
+#include "SCRIPTS/Jugador.h"
+#include "platform/ui/Joystick.h"
+#include "support/TestWorld.h"
+
+namespace support {
+
+// An in-memory store that has run before, with sound effects on. The class-wide fields need no
+// reset here: every test world puts them back to their start-up values as it starts.
+void valoresDeArranque();
+
+// The store above, every template registered and the sound record empty; the store closed after.
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// The effect templates, in effect-table order.
+extern const char* const kEfectos[kEffectCount];
+
+// A component's fields as its dump shows them.
+nlohmann::json campos(rp::Component& c);
+
+struct Escena {
+  Jugador* j = nullptr;
+  rp::Joystick* stick = nullptr;
+  Escenario* esc = nullptr;
+};
+
+// The real player template, floating in empty space (no gravity) so that its velocity shows the
+// stick's formula exactly.
+Escena jugador(TestWorld& w, rp::Vec3 inicio = rp::Vec3(0.0f));
+
+}  // namespace support
