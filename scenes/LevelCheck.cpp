@@ -18,7 +18,7 @@ namespace {
 
 // The accepted values of one stored number, and why where it is not plain.
 struct Rango {
-  float min, max;
+  double min, max;
   const char* porque = nullptr;
 };
 
@@ -26,17 +26,17 @@ struct Rango {
 // ranges leave room around them and stop where a level would stop being finite or playable.
 // The water's bottom lies 1.3 above the floor's underside, so a floor thinner than that would leave
 // the water above the floor, where nothing that falls off the field can reach it.
-const Rango kAlturaSuelo{1.5f, 10.0f, "the water must reach below the floor"};
-const Rango kCorriente{0.0f, 20.0f};
-const Rango kMargen{0.0f, 20.0f};
-const Rango kAlturaPower{0.0f, 5.0f};
-const Rango kEscalaAgua{0.1f, 10.0f};
-const Rango kAnchoAgua{1.0f, 10.0f, "the smallest field is 12 wide"};
-const Rango kAltoAgua{0.1f, 5.0f};
-const Rango kAnchoPuente{1.0f, 20.0f};
-const Rango kGruesoPuente{0.1f, 2.0f};
-const Rango kProbabilidad{0.0f, 100.0f, "a chance in percent"};
-const Rango kAumento{0.5f, 3.0f};
+const Rango kAlturaSuelo{1.5, 10.0, "the water must reach below the floor"};
+const Rango kCorriente{0.0, 20.0};
+const Rango kMargen{0.0, 20.0};
+const Rango kAlturaPower{0.0, 5.0};
+const Rango kEscalaAgua{0.1, 10.0};
+const Rango kAnchoAgua{1.0, 10.0, "the smallest field is 12 wide"};
+const Rango kAltoAgua{0.1, 5.0};
+const Rango kAnchoPuente{1.0, 20.0};
+const Rango kGruesoPuente{0.1, 2.0};
+const Rango kProbabilidad{0.0, 100.0, "a chance in percent"};
+const Rango kAumento{0.5, 3.0};
 
 class Lector {
  public:
@@ -66,7 +66,7 @@ class Lector {
     if (!j.is_number()) return falla(campo, "expected a number, found " + tipo(j));
     double d = j.get<double>();
     // Compared in double, before the cast, so that no value out of float's range is ever cast.
-    if (!(d >= static_cast<double>(r.min) && d <= static_cast<double>(r.max)))
+    if (!(d >= r.min && d <= r.max))
       return falla(campo, numero(d) + " is out of range: accepted " + numero(r.min) + " to " + numero(r.max) +
                               (r.porque ? std::string(" (") + r.porque + ")" : std::string()));
     v = static_cast<float>(d);

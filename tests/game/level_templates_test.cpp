@@ -298,7 +298,6 @@ TEST_F(Roto, ValuesAtTheEndsOfTheirRangesBuildPlayableLevels) {
     }
     variantes.emplace_back(alto ? "all at max" : "all at min", todos);
   }
-  int construidos = 0;
   for (int nivel : {0, 2, 4, 6, 7, 8, 9, 39, 45, 69}) {
     for (auto& [que, plantilla] : variantes) {
       SCOPED_TRACE("level " + std::to_string(nivel) + ", " + que);
@@ -308,12 +307,18 @@ TEST_F(Roto, ValuesAtTheEndsOfTheirRangesBuildPlayableLevels) {
       TestWorld w;
       w.engine().create("Escenario")->addComponent<Escenario>();
       rp::Object* t = rp::Resources::load("ESCENARIOS/" + std::to_string(nivel));
-      // A refusal is fine (a margin may leave a river no place); what is taken must be playable.
-      if (!t) continue;
+      // Only a margin or a bridge too wide for a middle river may be refused; what is taken must be
+      // playable.
+      if (!t) {
+        const std::string& e = rp::Resources::lastError();
+        EXPECT_TRUE(e.find("CreadorEscenario.margen") != std::string::npos ||
+                    e.find("CreadorEscenario.tamanoPuente") != std::string::npos)
+            << e;
+        continue;
+      }
       rp::Object* raiz = w.engine().instantiate(*t);
       auto* g = raiz->getComponentInChildren<CreadorEscenario>(true);
       ASSERT_TRUE(g && !g->infoCuadrilla.empty()) << "not built";
-      ++construidos;
       for (rp::Object* o : w.engine().objects()) {
         rp::Vec3 p = o->position(), e = o->lossyScale();
         ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(e.x) &&
@@ -326,9 +331,6 @@ TEST_F(Roto, ValuesAtTheEndsOfTheirRangesBuildPlayableLevels) {
                   esc.posPlayer.y < g->tamano.y);
     }
   }
-  // Most variants are taken (margins and bridges too wide for a middle river are refused), so the
-  // checks above did run.
-  EXPECT_GT(construidos, static_cast<int>(variantes.size()) * 10 / 2);
 }
 
 }  // namespace
