@@ -26,7 +26,8 @@ void setUpDataFolder(const std::string& dir) {
   if (!dir.empty()) rp::setDataFolder(dir);
   rp::Store::setLogSink([](const std::string& line) { rp::log(line); });
   std::string err;
-  if (rp::ensureDataFolder(&err)) rp::Log::setFile(rp::dataFolder() + "/riverpush.log");
+  if (rp::ensureDataFolder(&err) && !rp::Log::setFile(rp::dataFolder() + "/riverpush.log", &err))
+    rp::log(err + "; the log goes to the terminal only");
 }
 
 }  // namespace

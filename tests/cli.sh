@@ -29,6 +29,16 @@ for bad in "--bogus" "--level 70" "--level -1" "--level x" "--frames" "--seed ab
   grep -q -- "${bad%% *}" "$OUT/err" || { echo "'$bad': the error does not name the option"; exit 1; }
 done
 
+# A log path that is a FIFO would block the start for ever: the run goes on with one line instead.
+mkdir -p "$OUT/fifo"
+mkfifo "$OUT/fifo/riverpush.log"
+set +e
+timeout 60 "$BIN" --headless --frames 5 --data-dir "$OUT/fifo" >"$OUT/out" 2>"$OUT/err"
+rc=$?
+set -e
+[[ $rc -eq 0 ]] || { echo "a FIFO log: exit $rc"; cat "$OUT/err"; exit 1; }
+grep -q "riverpush.log is not a plain file" "$OUT/err" || { echo "a FIFO log: no line"; cat "$OUT/err"; exit 1; }
+
 expect_exit 0 --headless --frames 30 --dump-scene "$OUT/menu.json"
 grep -q '"scene": 0' "$OUT/menu.json"
 expect_exit 0 --headless --level 3 --seed 5 --frames 60 --dump-scene -
