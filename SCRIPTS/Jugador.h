@@ -1,6 +1,6 @@
 #pragma once
 // The player: steered by the on-screen stick every physics step, dressed in the chosen character,
-// carrying one tool on its mount.
+// carrying one tool on its mount. It takes the power-up boxes it meets and plays out what each gives.
 #include <string>
 #include <vector>
 
@@ -47,8 +47,24 @@ class Jugador : public rp::Component {
   void onCreate() override;
   void onFirstFrame() override;
   void onPhysicsStep() override;
+  // Takes a power-up box, also while this component is disabled.
+  void onContact(rp::Object& other) override;
 
   void PonerHerramienta(int id);
 
+  // Power-up outcome r (0 to 8) of a box that stood at `caja` when it was taken.
+  void Premio(int r, rp::Vec3 caja);
+  // The timed outcomes: speed boost, reversed controls, magnet.
+  rp::Routine Velocidad();
+  rp::Routine Orden();
+  rp::Routine Iman();
+
+  // Tries to find a free point for each gem of the burst before placing fewer.
+  static constexpr int kIntentosPorGema = 100;
+  int ultimoPremio = -1;  // the last outcome given, for inspection (not scene data)
+
   void fields(rp::Fields& f) override;
+
+ private:
+  void LluviaDeGemas();
 };

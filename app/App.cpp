@@ -67,7 +67,10 @@ int run(const Options& o) {
   if (o.dumpLevel) return tools::dumpLevel(*o.dumpLevel, seed);
   if (o.bot) {
     setenv("ALSOFT_DRIVERS", "null", 0);
-    return tools::runBot(*o.level, seed, true);
+    tools::BotOptions bo;
+    bo.powerUps = o.powerUps;
+    if (o.powerUps) bo.dumpScene = o.dumpScene;
+    return tools::runBot(*o.level, seed, true, bo);
   }
 
   bool windowed = !o.headless;

@@ -8,6 +8,7 @@ namespace app {
 struct Options {
   bool headless = false;
   bool bot = false;
+  bool powerUps = false;
   bool profile = false;
   std::optional<int> frames;
   std::optional<int> level;

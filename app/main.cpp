@@ -23,6 +23,8 @@ const char* kUsage =
     "  --size WxH            window or screenshot size in pixels, 64 to 4096 a side (default 540x960)\n"
     "  --dump-level N        print level N as built, as JSON, without running it\n"
     "  --bot                 with --level: play the level through the joystick and print the result\n"
+    "  --powerups            with --level: as --bot, but take the power-up boxes first, print each\n"
+    "                        box's outcome, and with --dump-scene P write P-<k>.json after the k-th\n"
     "  --data-dir DIR        folder for the saved settings and the log\n"
     "  --profile             print the time of each frame step at exit\n"
     "  --help                this text\n";
@@ -72,6 +74,9 @@ int main(int argc, char** argv) {
       o.headless = true;
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--powerups") {
+      o.bot = true;
+      o.powerUps = true;
     } else if (a == "--profile") {
       o.profile = true;
     } else if (a == "--frames") {
@@ -121,7 +126,7 @@ int main(int argc, char** argv) {
       return fail("unknown option '" + a + "' (see --help)");
     }
   }
-  if (o.bot && !o.level) return fail("--bot needs --level N");
+  if (o.bot && !o.level) return fail(o.powerUps ? "--powerups needs --level N" : "--bot needs --level N");
   // A headless run draws nothing, so it would have no picture to write.
   if (o.headless && !o.screenshot.empty()) return fail("--screenshot draws the game and cannot go with --headless");
   return app::run(o);

@@ -120,11 +120,15 @@ void efectoPowerUp6(Object& root) {
 }
 
 void efectoGemas(Object& root) {
-  // Cyan shards flung out from the box.
-  emisor(root, rafaga(30, 1.0f, {.startSize = 0.2f, .startSpeed = 4.5f, .startSpeedSpread = 0.4f,
-                                 .shape = EmitShape::Hemisphere, .shapeRadius = 0.3f, .gravityModifier = 0.7f,
-                                 .startColor = {0.3f, 0.95f, 1.0f, 1.0f}, .endColor = {0.7f, 0.5f, 1.0f, 0.0f},
-                                 .additive = true}));
+  // Cyan shards flung out from the box, around a bright flash.
+  emisor(root, rafaga(40, 1.2f, {.startSize = 0.34f, .startSizeSpread = 0.3f, .startSpeed = 4.5f,
+                                 .startSpeedSpread = 0.4f, .shape = EmitShape::Hemisphere, .shapeRadius = 0.3f,
+                                 .gravityModifier = 0.7f, .startColor = {0.3f, 0.95f, 1.0f, 1.0f},
+                                 .endColor = {0.7f, 0.5f, 1.0f, 0.0f}, .additive = true}));
+  emisor(*hijo(root, "Destello"),
+         rafaga(2, 0.4f, {.startSize = 2.2f, .startSpeed = 0.0f, .shapeRadius = 0.01f,
+                          .startColor = {0.7f, 1.0f, 1.0f, 0.9f}, .endColor = {0.4f, 0.8f, 1.0f, 0.0f},
+                          .endSizeFactor = 1.8f, .additive = true}));
   root.addComponent<ScriptParticula>(FxGemBurst, kVuelta[FxGemBurst]);
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "SCRIPTS/AnimScript.h"
 #include "SCRIPTS/Interfaz.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Joystick.h"
@@ -21,6 +22,11 @@ using rp::Vec2;
 using rp::Vec4;
 
 using namespace scenes::ui;
+
+namespace {
+constexpr float kPopGema = 0.4f;          // seconds of the gem counter's pop
+constexpr float kMarcaVelocidad = 10.0f;  // the speed marker shows as long as a boost lasts
+}  // namespace
 
 namespace scenes {
 
@@ -59,9 +65,18 @@ Object* buildHud(Engine& e) {
   imagen(gemas, "panel", Vec4(0.0f, 0.0f, 0.0f, 0.35f), true);
   Object* gema = nodo(e, "Icono", gemas, Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(14.0f, 0.0f), Vec2(72.0f));
   imagen(gema, "gem", Vec4(1.0f));
+  // A collected gem raises "salir": the icon pops while it is up, and the pop's own clip lowers it
+  // again at its end, so the next gem pops it anew.
   auto* pop = gema->addComponent<rp::Bounce>();
-  pop->parameter = "salir";  // a collected gem pops the icon once
-  pop->once = true;
+  pop->parameter = "salir";
+  pop->period = kPopGema;
+  pop->amount = 0.35f;
+  auto* bajar = gema->addComponent<AnimScript>();
+  bajar->anim = hud->anim;
+  auto* clipPop = gema->addComponent<rp::AnimEvents>();
+  clipPop->parameter = "salir";
+  clipPop->length = kPopGema;
+  clipPop->add(kPopGema, bajar, "GuardarMenu");
   Object* tg = nodo(e, "Cantidad", gemas, Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f), Vec2(100.0f, 0.0f), Vec2(140.0f, 80.0f));
   hud->textGemas = texto(tg, "0", 56.0f, Vec4(1.0f), true);
   hud->textGemas->alignment = rp::TextAnchor::MiddleLeft;
@@ -104,6 +119,15 @@ Object* buildHud(Engine& e) {
   Object* vel = nodo(e, "Velocidad", canvas, Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f), Vec2(0.0f, -420.0f), Vec2(380.0f, 76.0f));
   imagen(vel, "panel", kOrange, true);
   texto(lleno(e, "Texto", vel), "SPEED UP!", 46.0f, Vec4(1.0f), true, true);
+  // It throbs for as long as a boost lasts, then its clip hides it; shown again while it is still
+  // up, it runs on to its first end, which is when the first boost ends.
+  auto* latido = vel->addComponent<rp::Bounce>();
+  latido->period = 0.5f;
+  latido->amount = 0.08f;
+  auto* ocultar = vel->addComponent<AnimScript>();
+  auto* clipVel = vel->addComponent<rp::AnimEvents>();
+  clipVel->length = kMarcaVelocidad;
+  clipVel->add(kMarcaVelocidad, ocultar, "Desactivar");
   vel->setActive(false);
   hud->velocidad = vel;
   Object* tut = nodo(e, "Tutorial", canvas, Vec2(0.5f), Vec2(0.5f), Vec2(0.0f, 260.0f), Vec2(860.0f, 220.0f));

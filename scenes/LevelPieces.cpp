@@ -10,6 +10,8 @@
 #include "SCRIPTS/Enemigo.h"
 #include "SCRIPTS/Fuego.h"
 #include "SCRIPTS/GameIds.h"
+#include "SCRIPTS/Gemas.h"
+#include "SCRIPTS/PowerUp.h"
 #include "SCRIPTS/SalvaPartida.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
@@ -52,6 +54,11 @@ constexpr float kRocaRadio = 0.42f;           // collider radius, per unit of ro
 constexpr float kRocaAltura = 0.12f;          // collider centre above the foot, per unit of rock size
 constexpr float kRocaObstaculo = 0.45f;       // m, walkable-mesh cut-out radius per cell covered
 constexpr float kPowerUpLado = 0.7f;          // m, the power-up box's trigger
+constexpr float kGemaMasa = 0.3f;             // kg, light enough to be swept along
+constexpr float kGemaFreno = 0.5f;            // linear damping, so that a pushed gem comes to rest
+constexpr float kGemaFrenoGiro = 2.0f;        // angular damping, so that a knocked gem stops tumbling
+const Vec3 kGemaCaja{0.5f, 0.5f, 0.66f};      // m, the gem's collider, along its own z (upright)
+const Vec3 kGemaCentro{0.0f, 0.0f, -0.14f};   // m, the collider's centre: the pavilion is the deeper half
 constexpr float kEnemigoVelocidad = 3.0f;     // m/s, the enemy's walk
 constexpr float kEnemigoParada = 0.05f;       // m, how close the enemy's walk ends to its target
 
@@ -113,12 +120,15 @@ void mallas() {
         caja.push_back(part("box", q, {0.1f, 0.1f, 0.02f}, blancoCaja, {0.0f, ang, 0.0f}));
       }
   lib.addCompound("nivel/powerup", caja);
-  // A cut gem on its z axis (gems are stood up by a quarter turn about x): crown over pavilion.
-  const Vec4 gema{0.10f, 0.75f, 1.0f, 1.0f}, gemaClara{0.70f, 0.97f, 1.0f, 1.0f};
+  // A cut gem on its z axis (gems are stood up by a quarter turn about x): a flat table on a cyan
+  // crown over a deep blue pavilion, with a glint on the crown.
+  const Vec4 gema{0.05f, 0.45f, 0.95f, 1.0f}, corona{0.15f, 0.80f, 1.0f, 1.0f}, mesa{0.65f, 0.95f, 1.0f, 1.0f};
   lib.addCompound("nivel/gema",
-                  {part("cone", {0.0f, 0.0f, 0.11f}, {0.70f, 0.22f, 0.70f}, gemaClara, {90.0f, 0.0f, 0.0f}),
-                   part("cylinder", {0.0f, 0.0f, -0.01f}, {0.70f, 0.03f, 0.70f}, gemaClara, {90.0f, 0.0f, 0.0f}),
-                   part("cone", {0.0f, 0.0f, -0.26f}, {0.70f, 0.48f, 0.70f}, gema, {-90.0f, 0.0f, 0.0f})});
+                  {part("cone", {0.0f, 0.0f, 0.11f}, {0.70f, 0.22f, 0.70f}, corona, {90.0f, 0.0f, 0.0f}),
+                   part("cylinder", {0.0f, 0.0f, 0.17f}, {0.36f, 0.04f, 0.36f}, mesa, {90.0f, 0.0f, 0.0f}),
+                   part("cylinder", {0.0f, 0.0f, -0.01f}, {0.70f, 0.03f, 0.70f}, mesa, {90.0f, 0.0f, 0.0f}),
+                   part("cone", {0.0f, 0.0f, -0.26f}, {0.70f, 0.48f, 0.70f}, gema, {-90.0f, 0.0f, 0.0f}),
+                   part("sphere", {0.12f, -0.10f, 0.14f}, {0.09f, 0.09f, 0.09f}, {1.0f, 1.0f, 1.0f, 1.0f})});
   // Wooden railings: rails along both long faces and posts at the corners, so that a bar scaled
   // along x or along z reads the same way.
   const Vec4 madera{0.62f, 0.40f, 0.20f, 1.0f}, maderaOscura{0.45f, 0.28f, 0.14f, 1.0f};
@@ -277,10 +287,31 @@ void plantillaPowerUp(Object& root) {
   root.setTag(kTagPowerUp);
   malla(&root, "nivel/powerup");
   root.addComponent<rp::BoxCollider>(Vec3(kPowerUpLado))->setTrigger(true);
+  root.addComponent<PowerUp>();
 }
 
+// A gem: a light dynamic body with gravity off, so that it hovers until something disturbs it. Its
+// model and collider stand on its z axis, which the (-90, 0, 0) it is made with turns upright.
+
 void plantillaGema(Object& root) {
+  root.setLayer(kCapaObjetos);
   malla(&root, "nivel/gema");
+  auto* rb = root.addComponent<rp::Rigidbody>(kGemaMasa);
+  rb->setUseGravity(false);
+  rb->setDrag(kGemaFreno);
+  rb->setAngularDrag(kGemaFrenoGiro);
+  root.addComponent<rp::BoxCollider>(kGemaCaja, kGemaCentro);
+  root.addComponent<Gemas>()->rb = rb;
+  // A few twinkles around it, so that a gem catches the eye from across the field.
+  auto* p = hijo(root, "Brillo")->addComponent<rp::ParticleSystem>();
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+  static_cast<rp::ParticleSettings&>(*p) = {
+      .lifetime = 0.5f, .startSize = 0.16f, .startSizeSpread = 0.5f, .startSpeed = 0.15f,
+      .shape = rp::EmitShape::Sphere, .shapeRadius = 0.38f, .rateOverTime = 5.0f, .maxParticles = 6,
+      .startColor = {1.0f, 1.0f, 1.0f, 1.0f}, .endColor = {0.6f, 0.95f, 1.0f, 0.0f}, .endSizeFactor = 0.1f,
+      .additive = true};
+#pragma GCC diagnostic pop
 }
 
 void plantillaEnemigo(Object& root) {

@@ -42,12 +42,13 @@ using Ajustes = rp::ParticleSettings;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 // Speed boost: yellow streaks left behind.
-const Ajustes kEstela{.lifetime = 0.45f, .startSize = 0.2f, .startSpeed = 0.2f, .shape = EmitShape::Sphere,
-                      .shapeRadius = 0.35f, .rateOverTime = 30.0f, .maxParticles = 20,
-                      .startColor = {1.0f, 0.9f, 0.3f, 0.9f}, .endColor = {1.0f, 0.6f, 0.1f, 0.0f}, .additive = true};
+const Ajustes kEstela{.lifetime = 0.6f, .startSize = 0.34f, .startSizeSpread = 0.3f, .startSpeed = 0.3f,
+                      .shape = EmitShape::Sphere, .shapeRadius = 0.4f, .rateOverTime = 70.0f, .maxParticles = 50,
+                      .startColor = {1.0f, 0.92f, 0.3f, 1.0f}, .endColor = {1.0f, 0.45f, 0.05f, 0.0f},
+                      .endSizeFactor = 0.3f, .additive = true};
 // Reversed controls: dizzy stars circling over the head.
-const Ajustes kMareo{.lifetime = 0.8f, .startSize = 0.16f, .startSpeed = 0.15f, .shape = EmitShape::Circle,
-                     .shapeRadius = 0.35f, .rateOverTime = 12.0f, .maxParticles = 12,
+const Ajustes kMareo{.lifetime = 0.8f, .startSize = 0.26f, .startSpeed = 0.15f, .shape = EmitShape::Circle,
+                     .shapeRadius = 0.4f, .rateOverTime = 18.0f, .maxParticles = 16,
                      .startColor = {1.0f, 0.95f, 0.4f, 1.0f}, .endColor = {0.8f, 0.5f, 1.0f, 0.0f}, .additive = true};
 #pragma GCC diagnostic pop
 

@@ -18,7 +18,7 @@ expect_exit() {
 }
 
 # Numbers past the 64-bit range, sizes no GL context should be asked for, and a pair that has no picture.
-for bad in "--bogus" "--level 70" "--level -1" "--level x" "--frames" "--seed abc" "--size 10x10" "--bot" \
+for bad in "--bogus" "--level 70" "--level -1" "--level x" "--frames" "--seed abc" "--size 10x10" "--bot" "--powerups" \
     "--frames 9223372036854775808" "--seed 9999999999999999999" "--seed -9223372036854775809" \
     "--level 99999999999999999999" "--dump-level 9223372036854775808" "--frames +-5" \
     "--size 9223372036854775808x640" "--size 360x18446744073709551616" "--size 8192x8192" "--size 4097x640" \
@@ -51,5 +51,31 @@ for o in d["objects"]:
     assert set(o) >= {"id", "name", "path", "tag", "layer", "active", "position", "rotation", "scale", "components"}
     assert all(0 <= a < 360 for a in o["rotation"]), o["rotation"]
 assert any(p.startswith("HUD") for p in names)
+PY
+
+# The boxes and gems of a level, with their fields; the player's gem template is set.
+expect_exit 0 --headless --level 17 --seed 1 --frames 1 --dump-scene "$OUT/l17.json"
+python3 - "$OUT/l17.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+comps = [c for o in d["objects"] for c in o["components"]]
+cajas = [c for c in comps if c["type"] == "PowerUp"]
+gemas = [c for c in comps if c["type"] == "Gemas"]
+assert cajas and all(c["fields"] == {} for c in cajas), cajas
+assert gemas and all(list(c["fields"]) == ["rb", "liftForce", "spinForce", "inwardForce", "gravedad"] for c in gemas), gemas
+assert all(c["fields"]["rb"] and c["fields"]["gravedad"] is False for c in gemas)
+jugador = next(c for c in comps if c["type"] == "Jugador")
+assert jugador["fields"]["gema"], jugador
+PY
+
+# Headless, the bot takes the level's box and the scene is written after its outcome: the first box
+# ever bursts into five falling gems.
+expect_exit 0 --headless --level 17 --seed 1 --powerups --dump-scene "$OUT/caja"
+grep -q '"box": 1, "outcome": 7' "$OUT/out" || { echo "no box taken"; cat "$OUT/out"; exit 1; }
+python3 - "$OUT/caja-1.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+caidas = [c for o in d["objects"] for c in o["components"] if c["type"] == "Gemas" and c["fields"]["gravedad"]]
+assert len(caidas) >= 5, len(caidas)
 PY
 echo "cli ok"

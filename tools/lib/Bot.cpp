@@ -23,8 +23,10 @@
 #include "SCRIPTS/Interfaz.h"
 #include "SCRIPTS/Jugador.h"
 #include "SCRIPTS/Objetos.h"
+#include "SCRIPTS/PowerUp.h"
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneDump.h"
 #include "platform/nav/NavComponents.h"
 #include "platform/nav/Navigation.h"
 #include "platform/render/RenderSystem.h"
@@ -89,7 +91,8 @@ struct Carril {
 
 class Bot {
  public:
-  explicit Bot(rp::Engine& e) : e_(e) {}
+  // With `cajas`, it heads for the nearest power-up box while one is left, and plays on after.
+  Bot(rp::Engine& e, bool cajas) : e_(e), cajas_(cajas) {}
 
   bool preparar() {
     CreadorEscenario* g = nullptr;
@@ -107,6 +110,8 @@ class Bot {
     if (!j || !j->joy) return;
     Vec2 pos = plano(j->object().position());
     Vec2 mando = decidir(pos);
+    if (cajas_)
+      if (std::optional<Vec2> c = aCaja(pos)) mando = *c;
     if (trazar_ && e_.frameCount() % 30 == 0)
       log("at " + texto(pos) + " stick " + texto(mando) + " counted " + std::to_string(static_cast<int>(Interfaz::cantObj)));
     // Reversed controls: push the stick the other way to go where we mean to.
@@ -314,6 +319,26 @@ class Bot {
     return limpiar(pos, parado);
   }
 
+  // Toward the nearest power-up box still on the field, if any; a box not reached in 10 s is
+  // given up (it may lie where the player cannot go).
+  std::optional<Vec2> aCaja(Vec2 pos) {
+    Object* mejor = nullptr;
+    for (Object* o : e_.objects()) {
+      if (!o->activeInHierarchy() || !o->getComponent<PowerUp>()) continue;
+      if (std::find(cajasPerdidas_.begin(), cajasPerdidas_.end(), o->id()) != cajasPerdidas_.end()) continue;
+      if (!mejor || largo(plano(o->position()) - pos) < largo(plano(mejor->position()) - pos)) mejor = o;
+    }
+    if (!mejor) return std::nullopt;
+    if (mejor->id() != caja_) {
+      caja_ = mejor->id();
+      desdeCaja_ = e_.frameCount();
+    } else if (e_.frameCount() - desdeCaja_ > 600) {
+      log("box " + texto(plano(mejor->position())) + " out of reach");
+      cajasPerdidas_.push_back(caja_);
+    }
+    return hacia(pos, plano(mejor->position()));
+  }
+
   // Walks toward a point along the navigation mesh.
   Vec2 hacia(Vec2 pos, Vec2 destino) {
     rp::NavPath path = rp::Navigation::of(e_).findPath(Vec3(pos.x, 0.0f, pos.y), Vec3(destino.x, 0.0f, destino.y));
@@ -427,6 +452,10 @@ class Bot {
   }
 
   rp::Engine& e_;
+  bool cajas_ = false;
+  int caja_ = -1;  // the box headed for, and since which frame
+  int64_t desdeCaja_ = 0;
+  std::vector<int> cajasPerdidas_;
   bool trazar_ = std::getenv("RIVERPUSH_BOT_TRACE") != nullptr;
   std::vector<Zona> zonas_;
   std::vector<Rect> peligros_;
@@ -444,16 +473,46 @@ class Bot {
 
 bool activo(const rp::Ref<Object>& o) { return o && o->activeSelf(); }
 
+// Prints a line for each box taken since the last call (a taken box stays, hidden), and writes the
+// scene to `dump`-<k>.json after the k-th. Returns the boxes taken so far.
+int informarCajas(rp::Engine& e, int antes, const std::string& dump) {
+  int tomadas = 0;
+  for (Object* o : e.objects())
+    if (o->getComponent<PowerUp>() && !o->activeSelf()) ++tomadas;
+  Jugador* j = Jugador::inst.get();
+  for (int k = antes + 1; k <= tomadas; ++k) {
+    std::string archivo = dump.empty() ? "" : dump + "-" + std::to_string(k) + ".json";
+    std::printf("{\"box\": %d, \"outcome\": %d, \"seconds\": %.2f%s}\n", k, j ? j->ultimoPremio : -1, e.time(),
+                archivo.empty() ? "" : (", \"dump\": \"" + archivo + "\"").c_str());
+    if (!archivo.empty()) {
+      std::FILE* f = std::fopen(archivo.c_str(), "w");
+      if (!f) {
+        std::fprintf(stderr, "riverpush: cannot write the scene dump to '%s'\n", archivo.c_str());
+        continue;
+      }
+      std::string doc = rp::dumpScene(e);
+      std::fputs(doc.c_str(), f);
+      std::fputs("\n", f);
+      std::fclose(f);
+    }
+  }
+  std::fflush(stdout);
+  return tomadas;
+}
+
 }  // namespace
 
 namespace tools {
 
-int runBot(int level, uint64_t seed, bool /*headless*/) {
+int runBot(int level, uint64_t seed, bool /*headless*/, const BotOptions& opciones) {
   // The bot's wins must not move the player's own progress.
   rp::Store::useInMemory();
   scenes::registerAll();
-  // Inspection: RIVERPUSH_BOT_SHOTS=prefix writes prefix_<second>.png once a second (needs a display).
+  // Inspection: RIVERPUSH_BOT_SHOTS=prefix writes prefix_<n>.png every RIVERPUSH_BOT_SHOT_FRAMES
+  // frames (60 unless set), n counting the shots (needs a display).
   const char* fotos = std::getenv("RIVERPUSH_BOT_SHOTS");
+  const char* cada = std::getenv("RIVERPUSH_BOT_SHOT_FRAMES");
+  const int64_t intervalo = cada && std::atoi(cada) > 0 ? std::atoi(cada) : 60;
   rp::Window ventana;
   if (fotos) {
     rp::WindowConfig wc;
@@ -474,7 +533,7 @@ int runBot(int level, uint64_t seed, bool /*headless*/) {
   Info::nivel = level;
   engine.loadSceneNow(1);
 
-  Bot bot(engine);
+  Bot bot(engine, opciones.powerUps);
   if (!bot.preparar()) {
     std::fprintf(stderr, "riverpush: level %d did not come up (no generator, player, stick or floor)\n", level);
     return 1;
@@ -483,11 +542,13 @@ int runBot(int level, uint64_t seed, bool /*headless*/) {
   // The countdown ends every level; this bound only guards against one that never ends.
   const int64_t tope = 60LL * 60 * 20;
   std::string resultado;
+  int tomadas = 0;
   for (int64_t f = 0; f < tope && resultado.empty(); ++f) {
     bot.jugar();
     engine.frame();
-    if (dibujo && engine.frameCount() % 60 == 0)
-      dibujo->screenshot(std::string(fotos) + "_" + std::to_string(engine.frameCount() / 60) + ".png");
+    if (opciones.powerUps) tomadas = informarCajas(engine, tomadas, opciones.dumpScene);
+    if (dibujo && engine.frameCount() % intervalo == 0)
+      dibujo->screenshot(std::string(fotos) + "_" + std::to_string(engine.frameCount() / intervalo) + ".png");
     Interfaz* hud = Interfaz::inst.get();
     if (!hud) break;
     if (activo(hud->menuVictoria)) resultado = "victory";
