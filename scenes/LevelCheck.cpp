@@ -30,13 +30,17 @@ const Rango kAlturaSuelo{1.5, 10.0, "the water must reach below the floor"};
 const Rango kCorriente{0.0, 20.0};
 const Rango kMargen{0.0, 20.0};
 const Rango kAlturaPower{0.0, 5.0};
-const Rango kEscalaAgua{0.1, 10.0};
+// The water template is one unit wide, long and deep at scale 1; any other divisor gives water of the
+// wrong size (ten times too large at 0.1, where it swallows the field and counts every object).
+const Rango kEscalaAgua{1.0, 1.0, "the size of the water template at scale 1"};
 const Rango kAnchoAgua{1.0, 10.0, "the smallest field is 12 wide"};
 const Rango kAltoAgua{0.1, 5.0};
 const Rango kAnchoPuente{1.0, 20.0};
 const Rango kGruesoPuente{0.1, 2.0};
 const Rango kProbabilidad{0.0, 100.0, "a chance in percent"};
-const Rango kAumento{0.5, 3.0};
+// Larger than the generator's own 1.5, enlarged objects overlap their neighbours and burst out of
+// the field into the water as the level starts.
+const Rango kAumento{0.5, 1.5, "enlarged objects must not overlap their neighbours"};
 
 class Lector {
  public:
@@ -66,9 +70,11 @@ class Lector {
     if (!j.is_number()) return falla(campo, "expected a number, found " + tipo(j));
     double d = j.get<double>();
     // Compared in double, before the cast, so that no value out of float's range is ever cast.
-    if (!(d >= r.min && d <= r.max))
-      return falla(campo, numero(d) + " is out of range: accepted " + numero(r.min) + " to " + numero(r.max) +
+    if (!(d >= r.min && d <= r.max)) {
+      std::string aceptado = r.min == r.max ? numero(r.min) : numero(r.min) + " to " + numero(r.max);
+      return falla(campo, numero(d) + " is out of range: accepted " + aceptado +
                               (r.porque ? std::string(" (") + r.porque + ")" : std::string()));
+    }
     v = static_cast<float>(d);
     return true;
   }

@@ -16,6 +16,7 @@
 #include "SCRIPTS/CreadorEscenario.h"
 #include "SCRIPTS/Escenario.h"
 #include "SCRIPTS/Info.h"
+#include "SCRIPTS/Interfaz.h"
 #include "SCRIPTS/SalvaPartida.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Resources.h"
@@ -119,7 +120,7 @@ TEST_F(Roto, BrokenFilesAreRefusedNamingFileAndField) {
       {"water wider than the field", [](J& j) { j["CreadorEscenario"]["tamanoAgua"] = {14.6, 0.6}; },
        {"CreadorEscenario.tamanoAgua[0]", "accepted 1 to 10"}},
       {"zero water scale", [](J& j) { j["CreadorEscenario"]["escalaAgua"] = {1, 0, 1}; },
-       {"CreadorEscenario.escalaAgua[1]", "accepted 0.1 to 10"}},
+       {"CreadorEscenario.escalaAgua[1]", "accepted 1 (the size of the water template"}},
       // Values past what a cast to a whole number or the level's geometry can hold: each is named with
       // the range it accepts, rather than building a level of infinite or undefined sizes.
       {"water far too wide", [](J& j) { j["CreadorEscenario"]["tamanoAgua"] = {1e10, 0.6}; },
@@ -133,7 +134,7 @@ TEST_F(Roto, BrokenFilesAreRefusedNamingFileAndField) {
       {"denormal water scale", [](J& j) { j["CreadorEscenario"]["escalaAgua"] = {1, 1e-42, 1}; },
        {"CreadorEscenario.escalaAgua[1]", "accepted"}},
       {"huge growth", [](J& j) { j["CreadorEscenario"]["aumentoTamano"] = 1e30; },
-       {"CreadorEscenario.aumentoTamano", "accepted 0.5 to 3"}},
+       {"CreadorEscenario.aumentoTamano", "accepted 0.5 to 1.5"}},
       {"tiny floor", [](J& j) { j["CreadorEscenario"]["alturaSuelo"] = 1e-30; },
        {"CreadorEscenario.alturaSuelo", "accepted 1.5 to 10", "below the floor"}},
       {"huge floor", [](J& j) { j["CreadorEscenario"]["alturaSuelo"] = 1e30; }, {"CreadorEscenario.alturaSuelo"}},
@@ -276,10 +277,10 @@ TEST_F(Roto, ValuesAtTheEndsOfTheirRangesBuildPlayableLevels) {
   };
   const Extremo extremos[] = {
       {"alturaSuelo", -1, 1.5, 10},   {"corriente", -1, 0, 20},     {"margen", -1, 0, 20},
-      {"alturaPower", -1, 0, 5},      {"escalaAgua", 0, 0.1, 10},   {"escalaAgua", 1, 0.1, 10},
-      {"escalaAgua", 2, 0.1, 10},     {"tamanoAgua", 0, 1, 10},     {"tamanoAgua", 1, 0.1, 5},
+      {"alturaPower", -1, 0, 5},      {"escalaAgua", 0, 1, 1},      {"escalaAgua", 1, 1, 1},
+      {"escalaAgua", 2, 1, 1},        {"tamanoAgua", 0, 1, 10},     {"tamanoAgua", 1, 0.1, 5},
       {"tamanoPuente", 0, 1, 20},     {"tamanoPuente", 1, 0.1, 2},  {"probabilidadGrande", -1, 0, 100},
-      {"aumentoTamano", -1, 0.5, 3},
+      {"aumentoTamano", -1, 0.5, 1.5},
   };
   auto poner = [](J& j, const Extremo& e, double v) {
     J& campo = j["CreadorEscenario"][e.campo];
@@ -331,6 +332,39 @@ TEST_F(Roto, ValuesAtTheEndsOfTheirRangesBuildPlayableLevels) {
                   esc.posPlayer.y < g->tamano.y);
     }
   }
+}
+
+// With every stored number at the end of its range, the field still starts at rest: the water has
+// its size and the objects their room, so that the player has the level to play. (A water scale of
+// 0.1 once made the water ten times too large, and every object counted in the first second; objects
+// grown three times burst from the field into the water.)
+TEST_F(Roto, FieldAtTheEndsOfTheRangesStartsAtRest) {
+  const std::pair<const char*, nlohmann::json> extremos[] = {
+      {"all at max", {{"alturaSuelo", 10}, {"tamanoAgua", {10, 5}}, {"aumentoTamano", 1.5}, {"probabilidadGrande", 100},
+                      {"corriente", 20}, {"alturaPower", 5}, {"tamanoPuente", {1, 2}}}},
+      {"all at min", {{"alturaSuelo", 1.5}, {"tamanoAgua", {1, 0.1}}, {"aumentoTamano", 0.5}, {"corriente", 0},
+                      {"margen", 0}, {"alturaPower", 0}, {"tamanoPuente", {1, 0.1}}}},
+  };
+  const int antes = Info::nivel;
+  for (int nivel : {0, 6, 9}) {
+    for (auto& [que, cambios] : extremos) {
+      SCOPED_TRACE("level " + std::to_string(nivel) + ", " + que);
+      nlohmann::json j = original_;
+      j["CreadorEscenario"].update(cambios);
+      j["SalvaPartida"]["nombre"] = std::to_string(nivel);
+      escribir(std::to_string(nivel) + ".json", j.dump());
+      TestWorld w;
+      Info::nivel = nivel;
+      w.engine().loadSceneNow(1);
+      w.step(120);
+      ASSERT_TRUE(Interfaz::inst && Escenario::inst) << "the level did not start";
+      EXPECT_GT(Escenario::inst->x2, 50.0f);
+      EXPECT_FALSE(Interfaz::inst->victory);
+      // A grown object beside the bank may slide in as the objects settle; no more than that.
+      EXPECT_LE(Interfaz::cantObj, 2.0f);
+    }
+  }
+  Info::nivel = antes;
 }
 
 }  // namespace
