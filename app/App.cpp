@@ -13,7 +13,10 @@
 #include "platform/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/audio/Clips.h"
 #include "platform/core/SceneDump.h"
+#include "platform/ui/UiAtlas.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"
 #include "tools/lib/Tools.h"
@@ -26,8 +29,12 @@ void setUpDataFolder(const std::string& dir) {
   if (!dir.empty()) rp::setDataFolder(dir);
   rp::Store::setLogSink([](const std::string& line) { rp::log(line); });
   std::string err;
-  if (rp::ensureDataFolder(&err) && !rp::Log::setFile(rp::dataFolder() + "/riverpush.log", &err))
-    rp::log(err + "; the log goes to the terminal only");
+  if (rp::ensureDataFolder(&err)) {
+    if (!rp::Log::setFile(rp::dataFolder() + "/riverpush.log", &err)) rp::log(err + "; the log goes to the terminal only");
+    // The sound clips are made once and kept beside the settings.
+    rp::ClipLibrary::useCache(rp::dataFolder() + "/clips.cache");
+    rp::UiAtlas::get().useCache(rp::dataFolder() + "/sprites.cache");
+  }
 }
 
 }  // namespace
@@ -74,6 +81,8 @@ int run(const Options& o) {
   }
 
   bool windowed = !o.headless;
+  // Sprites (and, for a window, the glyphs) are made while the window opens and the scene builds.
+  rp::UiAtlas::get().prepare(windowed);
   if (windowed) return runWindowed(o, seed);
   // Nothing is heard headless: skip the search for a sound device.
   setenv("ALSOFT_DRIVERS", "null", 0);
@@ -89,7 +98,7 @@ int run(const Options& o) {
   return 0;
 }
 
-void printProfile(const rp::Engine& e) {
+void printProfile(const rp::Engine& e, const rp::FrameStats* drawn) {
   const auto& p = e.profile();
   double n = p.frames > 0 ? static_cast<double>(p.frames) : 1.0;
   std::fprintf(stderr, "frame steps over %lld frames (ms per frame):\n", static_cast<long long>(p.frames));
@@ -97,6 +106,8 @@ void printProfile(const rp::Engine& e) {
     auto step = static_cast<rp::FrameStep>(i);
     std::fprintf(stderr, "  %-13s %8.3f\n", rp::frameStepName(step), 1000.0 * p.seconds(step) / n);
   }
+  std::fprintf(stderr, "drawn: calls %d triangles %lld\n", drawn ? drawn->drawCalls : 0,
+               static_cast<long long>(drawn ? drawn->triangles : 0));
 }
 
 }  // namespace app

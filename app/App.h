@@ -27,12 +27,14 @@ int run(const Options& o);
 
 namespace rp {
 class Engine;
+struct FrameStats;
 }
 
 namespace app {
 // MenuScene, or (with a level) the objects that outlive scenes and then PlayScene for that level.
 void startGame(rp::Engine& e, std::optional<int> level);
-void printProfile(const rp::Engine& e);
+// The step times, and what the last frame drew (nothing when no frame was drawn).
+void printProfile(const rp::Engine& e, const rp::FrameStats* drawn = nullptr);
 // Writes the scene dump to a file, or stdout for "-"; returns an exit code.
 int writeSceneDump(rp::Engine& e, const std::string& target);
 

@@ -61,9 +61,9 @@ int runWindowed(const Options& o, uint64_t seed) {
       engine.frame();
       if (engine.quitRequested()) break;
     }
-    if (o.profile) printProfile(engine);
     int rc = 0;
     if (shot && !render->screenshot(o.screenshot)) rc = 1;
+    if (o.profile) printProfile(engine, &render->stats());
     if (!o.dumpScene.empty()) {
       if (writeSceneDump(engine, o.dumpScene) != 0) rc = 1;
     }

@@ -2,25 +2,8 @@
 // The allocs_per_frame counter must stay 0 once the loop is running.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "AllocCount.h"
 #include "platform/core/Engine.h"
-
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-// Counting allocator: every new goes through malloc, so free is its match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -44,14 +27,14 @@ void runFrames(benchmark::State& state, int objects) {
     for (int i = 0; i < objects; ++i) en.create("o")->addComponent<Spinner>();
   });
   e.run(10);  // past every first-frame step
-  long before = g_allocs.load();
+  long before = bench::allocations();
   int64_t frames = 0;
   for (auto _ : state) {
     e.frame();
     ++frames;
   }
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-  state.counters["allocs_per_frame"] = static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::allocations() - before) / static_cast<double>(frames);
 }
 
 void BM_EmptyScene(benchmark::State& state) { runFrames(state, 0); }

@@ -47,6 +47,7 @@ void FieldCamera::onFirstFrame() {
   }
   max_.y = std::max(max_.y, 0.6f);
   measured_ = true;
+  placedFor_ = {-1, -1};  // a new field: framed afresh
   place(true);
 }
 
@@ -57,35 +58,35 @@ void FieldCamera::onFrame() {
   if (measured_ && (follows() || rp::Input::screenSize() != placedFor_)) place(false);
 }
 
-void FieldCamera::place(bool snap) {
-  auto* cam = object().getComponent<rp::Camera>();
-  if (!cam) return;
-  glm::ivec2 screen = rp::Input::screenSize();
+// The region shown: the whole field, or a window of it centred on (cx, cz).
+void FieldCamera::region(float cx, float cz, rp::Vec3& mn, rp::Vec3& mx) const {
+  mn = min_;
+  mx = max_;
+  if (!follows()) return;
+  mn = {cx - window_.x, min_.y, cz - window_.y};
+  mx = {cx + window_.x, max_.y, cz + window_.y};
+}
+
+// The framing, for this screen: the distance back along the view and where the view's centre falls
+// from the region's. A followed window keeps its size, so the same framing holds wherever it goes.
+void FieldCamera::frame(const rp::Camera& cam, glm::ivec2 screen) {
   placedFor_ = screen;
   int w = screen.x > 0 ? screen.x : 540, h = screen.y > 0 ? screen.y : 960;
   rp::Quat rot = rp::quatFromEuler({pitch, 0.0f, 0.0f});
   rp::Vec3 fwd = rot * rp::vec::forward;
   rp::CameraView view;
   view.rotation = rot;
-  view.fovY = cam->fieldOfView;
+  view.fovY = cam.fieldOfView;
   float top = topReserve * static_cast<float>(h), bottom = (1.0f - bottomReserve) * static_cast<float>(h);
   float margin = 0.03f * static_cast<float>(w);
-
-  // The region to show: the whole field, or a window of it around the player.
-  rp::Vec3 mn = min_, mx = max_;
   float aspect = static_cast<float>(w) / static_cast<float>(h);
   float depthPerWidth = 1.0f / std::max(aspect, 0.3f) * 0.75f;
-  bool followPlayer = follows();
-  if (followPlayer) {
-    rp::Vec3 p = target->position();
-    float hw = maxVisibleWidth * 0.5f, hd = maxVisibleWidth * depthPerWidth * 0.5f;
-    float cx = std::clamp(p.x, min_.x + hw, max_.x - hw);
-    float cz = std::clamp(p.z, min_.z + hd, std::max(min_.z + hd, max_.z - hd));
-    mn = {cx - hw, min_.y, cz - hd};
-    mx = {cx + hw, max_.y, cz + hd};
-  }
+  window_ = {maxVisibleWidth * 0.5f, maxVisibleWidth * depthPerWidth * 0.5f};
 
-  rp::Vec3 look{(mn.x + mx.x) * 0.5f, 0.0f, (mn.z + mx.z) * 0.5f};
+  rp::Vec3 mn, mx;
+  region(min_.x + window_.x, std::max(min_.z + window_.y, max_.z - window_.y), mn, mx);
+  rp::Vec3 centre{(mn.x + mx.x) * 0.5f, 0.0f, (mn.z + mx.z) * 0.5f};
+  rp::Vec3 look = centre;
   float dist = 20.0f;
   for (int iter = 0; iter < 4; ++iter) {
     float lo = 2.0f, hi = 400.0f;
@@ -103,14 +104,32 @@ void FieldCamera::place(bool snap) {
     float perPixel = (mx.z - mn.z) / std::max(1.0f, f.maxY - f.minY);
     look.z -= err * perPixel;
   }
+  back_ = fwd * dist;
+  offset_ = look - centre;
+}
+
+void FieldCamera::place(bool snap) {
+  auto* cam = object().getComponent<rp::Camera>();
+  if (!cam) return;
+  glm::ivec2 screen = rp::Input::screenSize();
+  if (screen != placedFor_) frame(*cam, screen);
+  rp::Vec3 mn = min_, mx = max_;
+  bool followPlayer = follows();
+  if (followPlayer) {
+    rp::Vec3 p = target->position();
+    float cx = std::clamp(p.x, min_.x + window_.x, max_.x - window_.x);
+    float cz = std::clamp(p.z, min_.z + window_.y, std::max(min_.z + window_.y, max_.z - window_.y));
+    region(cx, cz, mn, mx);
+  }
+  rp::Vec3 look = rp::Vec3{(mn.x + mx.x) * 0.5f, 0.0f, (mn.z + mx.z) * 0.5f} + offset_;
   if (snap || !followPlayer) {
     look_ = look;
   } else {
     float t = std::min(1.0f, follow * rp::Engine::get().unscaledDeltaTime());
     look_ += (look - look_) * t;
   }
-  object().setRotation(rot);
-  object().setPosition(look_ - fwd * dist);
+  object().setRotation(rp::quatFromEuler({pitch, 0.0f, 0.0f}));
+  object().setPosition(look_ - back_);
 }
 
 void FieldCamera::fields(rp::Fields& f) {

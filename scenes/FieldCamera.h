@@ -3,6 +3,10 @@
 // show whole at a readable size is followed around the player instead.
 #include "platform/core/Object.h"
 
+namespace rp {
+class Camera;
+}
+
 class FieldCamera : public rp::Component {
   RP_COMPONENT(FieldCamera)
 
@@ -20,9 +24,14 @@ class FieldCamera : public rp::Component {
  private:
   // The field is too wide to show whole: the camera follows the player.
   bool follows() const;
+  void region(float cx, float cz, rp::Vec3& mn, rp::Vec3& mx) const;
+  void frame(const rp::Camera& cam, glm::ivec2 screen);
   void place(bool snap);
   bool measured_ = false;
   rp::Vec3 min_{0.0f}, max_{0.0f};
   rp::Vec3 look_{0.0f};
-  glm::ivec2 placedFor_{-1, -1};  // the screen size the camera was last placed for
+  glm::ivec2 placedFor_{-1, -1};  // the screen size the framing was computed for
+  rp::Vec2 window_{0.0f};          // half width and half depth of a followed window
+  rp::Vec3 back_{0.0f};            // from the point looked at back to the camera
+  rp::Vec3 offset_{0.0f};          // from the region's centre to the point looked at
 };

@@ -92,11 +92,12 @@ void mallas() {
   const Vec4 gris{0.56f, 0.56f, 0.60f, 1.0f}, grisOscuro{0.42f, 0.42f, 0.46f, 1.0f}, grisClaro{0.68f, 0.67f, 0.66f, 1.0f};
   for (int k = 0; k < kRocas; ++k) {
     float s = kRocaPaso * static_cast<float>(k + 1);
-    lib.addCompound("nivel/roca" + std::to_string(k),
+    scenes::mallaConLejos("nivel/roca" + std::to_string(k),
                     {part("sphere", {0.0f, 0.22f * s, 0.0f}, {0.80f * s, 0.62f * s, 0.74f * s}, gris),
                      part("sphere", {0.22f * s, 0.14f * s, 0.16f * s}, {0.46f * s, 0.38f * s, 0.44f * s}, grisOscuro),
                      part("sphere", {-0.20f * s, 0.12f * s, -0.18f * s}, {0.50f * s, 0.36f * s, 0.42f * s}, grisClaro),
-                     part("sphere", {-0.06f * s, 0.42f * s, 0.04f * s}, {0.36f * s, 0.26f * s, 0.34f * s}, grisClaro)});
+                     part("sphere", {-0.06f * s, 0.42f * s, 0.04f * s}, {0.36f * s, 0.26f * s, 0.34f * s}, grisClaro)},
+                    96.0f);
   }
   // A golden mystery box with a white question mark on every side.
   const Vec4 oro{1.0f, 0.74f, 0.10f, 1.0f}, borde{0.80f, 0.36f, 0.05f, 1.0f}, blancoCaja{1.0f, 1.0f, 1.0f, 1.0f};

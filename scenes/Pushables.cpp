@@ -116,11 +116,29 @@ std::vector<std::vector<rp::MeshPart>> mallasObjetos() {
   return m;
 }
 
+// Seen from afar, where a kind spans a few pixels: the box kinds as their body with the details
+// that still show laid flat on it; the others keep their parts, on coarse curves.
+std::vector<std::vector<rp::MeshPart>> mallasLejanas() {
+  const Vec4 madera = rgb(0.72f, 0.50f, 0.28f), maderaOscura = rgb(0.50f, 0.33f, 0.18f);
+  std::vector<std::vector<rp::MeshPart>> m(kObjetos);
+  m[0] = {part("box", {0, 0, 0}, {0.62f, 0.5f, 0.62f}, madera),
+          part("plane", {0, 0.251f, 0}, {0.62f, 1.0f, 0.08f}, maderaOscura, {0, 45.0f, 0})};
+  m[6] = {part("box", {0, 0, 0}, {0.66f, 0.46f, 0.5f}, rgb(0.80f, 0.64f, 0.42f)),
+          part("plane", {0, 0.231f, 0}, {0.14f, 1.0f, 0.5f}, rgb(0.60f, 0.45f, 0.25f))};
+  m[9] = {part("box", {0, 0, 0}, {0.72f, 0.5f, 0.34f}, rgb(0.55f, 0.25f, 0.60f)),
+          part("plane", {0, 0.251f, 0}, {0.26f, 1.0f, 0.06f}, kNegro)};
+  return m;
+}
+
+// Below this size on screen (bounding diameter, pixels) a kind is drawn as seen from afar.
+constexpr float kLejosPixeles = 24.0f;
+
 void plantillaObjeto(Object& root, int k) {
-  static const std::vector<std::vector<rp::MeshPart>> partes = mallasObjetos();
+  static const std::vector<std::vector<rp::MeshPart>> partes = mallasObjetos(), lejos = mallasLejanas();
   const Tipo& t = kTipos[k];
   std::string nombre = std::string("objeto/") + t.nombre;
-  if (!rp::meshes().contains(nombre)) rp::meshes().addCompound(nombre, partes[static_cast<size_t>(k)]);
+  if (!rp::meshes().contains(nombre))
+    scenes::mallaConLejos(nombre, partes[static_cast<size_t>(k)], kLejosPixeles, lejos[static_cast<size_t>(k)]);
   root.setTag(kTagObjeto);
   root.setLayer(kCapaObjetos);
   malla(root, nombre);

@@ -1,8 +1,10 @@
 #pragma once
 // Small builders shared by the scene data of every kind of content.
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderComponents.h"
 
@@ -19,6 +21,21 @@ inline rp::MeshRenderer* malla(rp::Object& o, const std::string& m, rp::Vec4 col
 inline rp::MeshRenderer* malla(rp::Object* o, const std::string& m, rp::Vec4 color = rp::Vec4(1.0f),
                                bool sombra = true) {
   return malla(*o, m, color, sombra);
+}
+
+// A compound mesh and its far version, drawn where the thing spans fewer than `pixeles` on screen:
+// the parts given for afar, or else the same parts on coarse curves. A field of hundreds of small
+// things seen whole keeps its look at a fraction of the triangles.
+inline void mallaConLejos(const std::string& nombre, const std::vector<rp::MeshPart>& partes, float pixeles,
+                          std::vector<rp::MeshPart> lejos = {}) {
+  rp::MeshLibrary& lib = rp::meshes();
+  rp::MeshId cerca = lib.addCompound(nombre, partes);
+  if (lejos.empty())
+    for (const rp::MeshPart& p : partes) {
+      lejos.push_back(p);
+      if (lib.find(p.mesh + "/low") != rp::kNoMesh) lejos.back().mesh = p.mesh + "/low";
+    }
+  lib.setFarVersion(cerca, lib.addCompound(nombre + "/lejos", lejos), pixeles);
 }
 
 inline rp::Vec4 rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }

@@ -1,5 +1,11 @@
 #include "platform/audio/Clips.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "platform/audio/ClipCache.h"
+#include "platform/core/KeptFile.h"
 #include "platform/core/Log.h"
 
 namespace rp {
@@ -10,6 +16,7 @@ struct Table {
   ClipLibrary::Entry music;
   bool installed = false;
   bool used = false;
+  std::string cache;
 };
 Table& table() {
   static Table t;
@@ -37,12 +44,51 @@ void ClipLibrary::install(std::vector<Entry> clips, Entry music) {
 
 bool ClipLibrary::installed() { return table().installed; }
 
+void ClipLibrary::useCache(std::string path) { table().cache = std::move(path); }
+
+namespace {
+
+// The recipes are code: a cache holds for this very program file and table only.
+std::string cacheKey(const Table& t) {
+  std::string key = programKey();
+  if (key.empty()) return key;
+  for (const ClipLibrary::Entry& e : t.clips) key += "|" + e.name;
+  return key + "|" + t.music.name;
+}
+
+// Every clip of the table and then the music, each made on whichever thread is free.
+std::vector<Clip> makeAll(const Table& t) {
+  std::vector<const ClipLibrary::Entry*> entries;
+  for (const ClipLibrary::Entry& e : t.clips) entries.push_back(&e);
+  entries.push_back(&t.music);
+  std::vector<Clip> out(entries.size());
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < entries.size();) out[i] = make(*entries[i], static_cast<int>(i));
+  };
+  unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  std::vector<std::thread> helpers;
+  for (unsigned k = 1; k < n; ++k) helpers.emplace_back(work);
+  work();
+  for (std::thread& h : helpers) h.join();
+  out.back().loops = true;
+  return out;
+}
+
+}  // namespace
+
 ClipLibrary::ClipLibrary() {
   const Table& t = table();
-  clips_.reserve(t.clips.size());
-  for (size_t i = 0; i < t.clips.size(); ++i) clips_.push_back(make(t.clips[i], static_cast<int>(i)));
-  music_ = make(t.music, static_cast<int>(t.clips.size()));
-  music_.loops = true;
+  std::vector<Clip> all;
+  std::string key = t.cache.empty() ? std::string() : cacheKey(t);
+  bool cached = !key.empty() && loadClips(t.cache, key, all) && all.size() == t.clips.size() + 1;
+  if (!cached) {
+    all = makeAll(t);
+    if (!key.empty() && !saveClips(t.cache, key, all)) Log::write("sound clips: cannot keep them in " + t.cache);
+  }
+  music_ = std::move(all.back());
+  all.pop_back();
+  clips_ = std::move(all);
 }
 
 const ClipLibrary& ClipLibrary::get() {

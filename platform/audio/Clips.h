@@ -34,6 +34,9 @@ class ClipLibrary {
   // as sources may already hold clips of the first.
   static void install(std::vector<Entry> clips, Entry music);
   static bool installed();
+  // A file to keep the made clips in: read back when it matches this program and table, else
+  // made (on several threads) and written there. Before the first use; without it nothing is kept.
+  static void useCache(std::string path);
 
   // The process's library, made on first use from the installed table (empty without one).
   static const ClipLibrary& get();

@@ -129,7 +129,7 @@ void Engine::runPhysicsSteps() {
     ++steps;
     inPhysics_ = true;
     runPendingFirstFrames();
-    tickComponents(&Component::onPhysicsStep);
+    tickComponents(physicsStepped_, &Component::onPhysicsStep);
     for (auto& s : systems_) s->physicsStep(static_cast<float>(kFixedStep));
     inPhysics_ = false;
   }
@@ -137,19 +137,24 @@ void Engine::runPhysicsSteps() {
   if (accumulator_ + kFixedStepEpsilon >= kFixedStep) accumulator_ = 0.0;
 }
 
-void Engine::tickComponents(void (Component::*hook)()) {
+void Engine::tickComponents(const std::vector<Component*>& list, void (Component::*hook)()) {
   // Components added during the round wait for the next one.
-  size_t n = components_.size();
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (c->firstFrameDone_ && c->enabled_ && c->object_->activeInHierarchy_ && !c->object_->destroyPending_)
       (c->*hook)();
   }
 }
 
+void Engine::clearMoved() {
+  for (Object* o : moved_) o->listedMoved_ = false;
+  moved_.clear();
+}
+
 void Engine::runEveryFrameSteps() {
   runPendingFirstFrames();
-  tickComponents(&Component::onFrame);
+  tickComponents(frameStepped_, &Component::onFrame);
   for (auto& s : systems_) s->frame(deltaTime_);
 }
 

@@ -66,6 +66,8 @@ struct EngineConfig {
 };
 
 class Engine {
+  friend class Object;
+
  public:
   using SceneBuilder = rp::SceneBuilder;
 
@@ -161,6 +163,10 @@ class Engine {
   void setProfiling(bool on) { profiling_ = on; }
   const Profile& profile() const { return profile_; }
 
+  // Watched objects (Object::watchMoves) moved since the last clearMoved, each once.
+  const std::vector<Object*>& movedObjects() const { return moved_; }
+  void clearMoved();
+
   // Internal, used by objects, components and routines.
   void componentAttached(Component* c);
   void objectActivated(Object* o);
@@ -181,7 +187,7 @@ class Engine {
   void runPhysicsSteps();
   void runEveryFrameSteps();
   // Calls `hook` on every enabled component of an active object that has had its first frame.
-  void tickComponents(void (Component::*hook)());
+  void tickComponents(const std::vector<Component*>& list, void (Component::*hook)());
   void runEndOfFrame();
 
   void doSceneLoad(int index);
@@ -197,8 +203,11 @@ class Engine {
   std::vector<Object*> templates_;             // template roots and their subtrees
   std::map<std::string, Object*> templateCache_;
   std::vector<Component*> components_;         // creation order
+  std::vector<Component*> physicsStepped_;     // those of them with a physics step, in that order
+  std::vector<Component*> frameStepped_;       // those with an every-frame step
   std::vector<Component*> pendingFirst_;
   std::vector<Object*> destroyQueue_;
+  std::vector<Object*> moved_;
   RoutineScheduler routines_;
   bool buildMode_ = false;
   std::vector<Object*> builtObjects_;

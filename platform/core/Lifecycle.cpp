@@ -205,6 +205,9 @@ void Engine::collectActiveSubtree(Object* o, std::vector<Object*>& out) {
 
 void Engine::componentAttached(Component* c) {
   components_.push_back(c);
+  // Only the classes that override a step are stepped.
+  if (c->overrides(kHookPhysicsStep)) physicsStepped_.push_back(c);
+  if (c->overrides(kHookFrame)) frameStepped_.push_back(c);
   Object* o = c->object_;
   if (buildMode_ || !o->created_ || !o->activeInHierarchy_) return;
   c->created_ = true;
@@ -322,6 +325,9 @@ void Engine::deleteSubtree(Object* o) {
   std::erase_if(objects_, isDead);
   std::erase_if(templates_, isDead);
   std::erase_if(components_, isDead);
+  std::erase_if(physicsStepped_, isDead);
+  std::erase_if(frameStepped_, isDead);
+  if (!moved_.empty()) std::erase_if(moved_, isDead);
   for (auto& c : pendingFirst_)
     if (c && isDead(c)) c = nullptr;
   // Children before parents; the components go with their object.

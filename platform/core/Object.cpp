@@ -36,6 +36,30 @@ Object::Object(Engine& e, int id, std::string name) : engine_(&e), id_(id), name
 
 Object::~Object() = default;
 
+void Object::listMoved() {
+  if (template_) return;
+  listedMoved_ = true;
+  engine_->moved_.push_back(this);
+}
+
+void Object::setWorldPose(Vec3 p, Quat q, bool quiet) {
+  bool watched = watched_;
+  if (quiet) watched_ = false;
+  // Under parents that do not move, scale or turn (a folder of objects), world is local.
+  bool plain = true;
+  for (const Object* a = parent_; a && plain; a = a->parent_)
+    plain = a->localPos_ == Vec3(0.0f) && a->localRot_ == Quat(1.0f, 0.0f, 0.0f, 0.0f) && a->localScale_ == Vec3(1.0f);
+  if (plain) {
+    localPos_ = p;
+    localRot_ = glm::normalize(q);
+    touch();
+  } else {
+    setPosition(p);
+    setRotation(q);
+  }
+  watched_ = watched;
+}
+
 void Object::setLayer(int l) {
   layer_ = std::clamp(l, 0, 31);
   touch();
@@ -171,10 +195,12 @@ void Object::attach(std::unique_ptr<Component> c) {
 
 void Object::sendContact(ContactKind kind, Object& other) {
   if (destroyPending_ && kind != ContactKind::Leave) return;
+  static constexpr Hook bits[] = {kHookContact, kHookStay, kHookLeave, kHookCollision};
+  const Hook bit = bits[static_cast<int>(kind)];
   // Index loop: a hook may add components.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
-    if (!c->created_) continue;
+    if (!c->created_ || !c->overrides(bit)) continue;
     switch (kind) {
       case ContactKind::Enter: c->onContact(other); break;
       case ContactKind::Stay: c->onStay(other); break;

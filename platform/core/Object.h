@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Fields.h"
@@ -15,11 +16,34 @@ namespace rp {
 class Object;
 class Engine;
 
-// Declares the clone and the type name of a component class. Put it first in the class body.
-#define RP_COMPONENT(T)                                                                         \
- public:                                                                                        \
-  std::unique_ptr<rp::Component> clone() const override { return std::make_unique<T>(*this); } \
-  const char* typeName() const override { return #T; }
+// The hooks of a component class that the engine calls only where a class overrides them.
+enum Hook : uint32_t {
+  kHookFrame = 1u << 0,
+  kHookPhysicsStep = 1u << 1,
+  kHookContact = 1u << 2,
+  kHookStay = 1u << 3,
+  kHookLeave = 1u << 4,
+  kHookCollision = 1u << 5,
+  kAllHooks = (1u << 6) - 1,
+};
+
+// A hook of T declared by T or a base below Component: overridden.
+#define RP_HOOK_BIT(T, name, bit, ...) \
+  (std::is_same_v<decltype(&T::name), void (rp::Component::*)(__VA_ARGS__)> ? 0u : (bit))
+
+// Declares the clone, the type name and the overridden hooks of a component class. Put it first
+// in the class body.
+#define RP_COMPONENT(T)                                                                                  \
+ public:                                                                                                 \
+  std::unique_ptr<rp::Component> clone() const override { return std::make_unique<T>(*this); }          \
+  const char* typeName() const override { return #T; }                                                   \
+  uint32_t hooks() const override {                                                                      \
+    return RP_HOOK_BIT(T, onFrame, rp::kHookFrame) | RP_HOOK_BIT(T, onPhysicsStep, rp::kHookPhysicsStep) | \
+           RP_HOOK_BIT(T, onContact, rp::kHookContact, rp::Object&) |                                    \
+           RP_HOOK_BIT(T, onStay, rp::kHookStay, rp::Object&) |                                          \
+           RP_HOOK_BIT(T, onLeave, rp::kHookLeave, rp::Object&) |                                        \
+           RP_HOOK_BIT(T, onCollision, rp::kHookCollision, rp::Object&);                                 \
+  }
 
 class Component : public Tracked {
  public:
@@ -31,6 +55,12 @@ class Component : public Tracked {
 
   virtual std::unique_ptr<Component> clone() const = 0;
   virtual const char* typeName() const = 0;
+  // The Hook bits this class overrides (RP_COMPONENT fills it in); all of them by default.
+  virtual uint32_t hooks() const { return kAllHooks; }
+  bool overrides(Hook h) const {
+    if (hooks_ == kUnknownHooks) hooks_ = hooks();
+    return (hooks_ & h) != 0;
+  }
 
   // Hooks the engine calls.
   virtual void onCreate() {}
@@ -67,6 +97,8 @@ class Component : public Tracked {
  private:
   friend class Object;
   friend class Engine;
+  static constexpr uint32_t kUnknownHooks = ~0u;
+  mutable uint32_t hooks_ = kUnknownHooks;
   Object* object_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
@@ -140,6 +172,14 @@ class Object final : public Tracked {
   Vec3 inverseTransformPoint(Vec3 p) const { return Vec3(worldToLocal() * Vec4(p, 1.0f)); }
   // Bumped on every change of this object's own transform (not its parents').
   uint64_t transformVersion() const { return transformVersion_; }
+  // For a system that must hear of moves (physics): from now on the first change of this object's
+  // transform, parent or layer puts it on the engine's list of moved objects, until that list is
+  // cleared. Saves polling every object every step.
+  void watchMoves() { watched_ = true; }
+  bool watchesMoves() const { return watched_; }
+  // Sets the world position and rotation; `quiet` keeps it off the list of moved objects (the
+  // watcher itself setting it: physics writing a body back).
+  void setWorldPose(Vec3 p, Quat q, bool quiet);
 
   // Components.
   template <class T, class... A>
@@ -188,7 +228,11 @@ class Object final : public Tracked {
   friend class Component;
   Object(Engine& e, int id, std::string name);
   void attach(std::unique_ptr<Component> c);
-  void touch() { ++transformVersion_; }
+  void touch() {
+    ++transformVersion_;
+    if (watched_ && !listedMoved_) listMoved();
+  }
+  void listMoved();
   void refreshActiveInHierarchy();
 
   Engine* engine_;
@@ -209,6 +253,8 @@ class Object final : public Tracked {
   Quat localRot_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   uint64_t transformVersion_ = 0;
+  bool watched_ = false;
+  bool listedMoved_ = false;
 };
 
 }  // namespace rp

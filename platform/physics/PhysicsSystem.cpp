@@ -76,7 +76,7 @@ PhysicsSystem::Stats PhysicsSystem::stats() const {
     if (!b->rb->isKinematic() && b->body->isActive()) ++s.awakeBodies;
   }
   s.colliders = static_cast<int>(world_->colliders.size());
-  s.trackedPairs = static_cast<int>(world_->pairs.size());
+  s.trackedPairs = world_->livePairs;
   return s;
 }
 
@@ -121,7 +121,7 @@ void Rigidbody::setUseGravity(bool on) {
 void Rigidbody::setIsKinematic(bool on) {
   if (isKinematic_ == on) return;
   isKinematic_ = on;
-  if (rec_.p) rec_.p->dirty = true;
+  if (rec_.p) worldOf(*this)->markDirty(rec_.p);
 }
 
 void Rigidbody::setFreezePosition(bool x, bool y, bool z) {
@@ -175,6 +175,7 @@ void Rigidbody::addForce(Vec3 f, ForceMode mode) {
     case ForceMode::VelocityChange: r->deltaV += f; break;
   }
   r->pendingForces = true;
+  worldOf(*this)->listBody(r);
   if (r->body && f != Vec3(0.0f)) r->body->activate(true);
 }
 

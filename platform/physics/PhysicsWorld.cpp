@@ -15,27 +15,7 @@ constexpr float kTouch = 0.001f;
 constexpr float kLinearSleep = 0.3f;
 constexpr float kAngularSleep = 0.5f;
 
-uint64_t mix(uint64_t h, uint64_t v) {
-  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  return h;
-}
-
-// Changes whenever a transform or a parent between `o` and `stop` changes (or `stop` is not reached).
-uint64_t chainKey(const Object* o, const Object* stop) {
-  uint64_t h = 0;
-  for (; o && o != stop; o = o->parent()) {
-    h = mix(h, reinterpret_cast<uintptr_t>(o));
-    h = mix(h, o->transformVersion());
-  }
-  return mix(h, reinterpret_cast<uintptr_t>(o));
-}
-
 bool under(const Object* o, const Object* ancestor) { return o == ancestor || o->isDescendantOf(ancestor); }
-
-uint64_t pairKey(uint32_t a, uint32_t b) {
-  if (a > b) std::swap(a, b);
-  return (static_cast<uint64_t>(a) << 32) | b;
-}
 
 struct MadeShape {
   std::unique_ptr<btCollisionShape> shape;
@@ -128,13 +108,28 @@ ColliderRec* colliderOf(const ProxyInfo* p, int index) {
 
 ProxyInfo* infoOf(const btCollisionObject* o) { return o ? static_cast<ProxyInfo*>(o->getUserPointer()) : nullptr; }
 
-bool testedNow(const ProxyInfo* p) { return p->single ? p->single->tested : p->body && p->body->tested; }
+// Bullet tested the object this step: a body awake as the step began, or an own object that is
+// awake (own objects change state only through the layer, before the step).
+// (A body's step is also kept on its Bullet object, so that this reads no record of the layer.)
+bool testedNow(const btCollisionObject* o, uint32_t step) {
+  if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY) return o->getUserIndex2() == static_cast<int>(step);
+  return o->isActive();
+}
 
 // A collider outside Bullet ends its pairs.
-bool tested(const ColliderRec* r) {
-  if (r->place == ColliderRec::Place::Child) return !r->owner || r->owner->tested || !r->owner->inWorld;
-  if (r->place == ColliderRec::Place::Own) return r->tested || !r->obj;
+bool tested(const ColliderRec* r, uint32_t step) {
+  if (r->place == ColliderRec::Place::Child)
+    return !r->owner || r->owner->proxy.testedStep == step || !r->owner->inWorld;
+  if (r->place == ColliderRec::Place::Own) return !r->obj || r->obj->isActive();
   return true;
+}
+
+template <class T>
+void eraseOne(std::vector<T>& v, T x) {
+  auto it = std::find(v.begin(), v.end(), x);
+  if (it == v.end()) return;
+  *it = v.back();
+  v.pop_back();
 }
 
 template <class V, class T>
@@ -167,6 +162,7 @@ void ContactIslands::updateActivationState(btCollisionWorld* world, btDispatcher
     const btCollisionObject* b = m->getBody1();
     if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands())
       getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+    if (reader) reader->read(m);
   }
 }
 
@@ -182,10 +178,16 @@ DynamicsWorld::DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstr
 }
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
+  tested.clear();
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
-    if (!body->isStaticOrKinematicObject() && body->isActive())
-      body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+    if (!body->isActive()) continue;
+    if (auto* p = static_cast<ProxyInfo*>(body->getUserPointer()); p && p->body) {
+      p->testedStep = step;
+      body->setUserIndex2(static_cast<int>(step));
+      tested.push_back(p->body);
+    }
+    if (!body->isStaticOrKinematicObject()) body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
   }
 }
 
@@ -197,7 +199,14 @@ bool World::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseP
 
 World::World(PhysicsSystem& s)
     : sys(s), dispatcher(&config), dyn(&dispatcher, &broadphase, &solver, &config) {
+  // Spheres on boxes (balls and fruit on the floor) by the exact test rather than the general
+  // convex one, which costs a level of watermelons a third of its time.
+  boxSphere.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
   filter.w = this;
+  contactReader_.w = this;
+  static_cast<ContactIslands*>(dyn.getSimulationIslandManager())->reader = &contactReader_;
   dyn.getPairCache()->setOverlapFilterCallback(&filter);
   dyn.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Sleeping bodies keep their boxes; moved ones are refreshed by hand.
@@ -239,7 +248,10 @@ void World::addBody(Rigidbody* rb) {
   rec->slot = bodies.size();
   rec->proxy.body = rec.get();
   rb->rec_.p = rec.get();
+  engine = &rb->object().engine();
+  BodyRec* b = rec.get();
   bodies.push_back(std::move(rec));
+  listBody(b);
   // Colliders already in the world below it now belong to it.
   std::vector<Collider*> below;
   rb->object().getComponentsInChildren<Collider>(below);
@@ -255,11 +267,18 @@ void World::removeBody(BodyRec* b) {
   }
   // Its colliders find their new place at the next sync (another body, static, or parked).
   for (ColliderRec* m : b->members) {
-    if (m->place == ColliderRec::Place::Own) removeOwn(m);
+    if (m->place == ColliderRec::Place::Own) {
+      removeOwn(m);
+      setOwnListed(m, false);
+    }
     m->place = ColliderRec::Place::Pending;
     m->owner = nullptr;
+    m->resolve = true;
+    listCollider(m);
   }
   if (b->inWorld) dyn.removeRigidBody(b->body.get());
+  if (b->listed) eraseOne(listedBodies_, b);
+  eraseOne(dyn.tested, b);
   rb->rec_.p = nullptr;
   swapRemove(bodies, b);
 }
@@ -269,9 +288,13 @@ void World::addCollider(Collider* c) {
   rec->c = c;
   rec->id = nextId++;
   rec->slot = colliders.size();
+  rec->pairs.reserve(4);  // room for the pairs of a crowded field without allocating as they come
   c->rec_.p = rec.get();
+  engine = &c->object().engine();
   byId[rec->id] = rec.get();
+  ColliderRec* r = rec.get();
   colliders.push_back(std::move(rec));
+  listCollider(r);
 }
 
 void World::removeCollider(ColliderRec* r, bool events) {
@@ -279,20 +302,15 @@ void World::removeCollider(ColliderRec* r, bool events) {
   Object* self = &r->c->object();
   Object* selfBody = r->owner ? &r->owner->rb->object() : nullptr;
   std::vector<uint32_t> others;
-  if (r->pairs > 0) {
-    for (auto it = pairs.begin(); it != pairs.end();) {
-      PairState& s = it->second;
-      if (s.a != r && s.b != r) {
-        ++it;
-        continue;
-      }
-      ColliderRec* other = s.a == r ? s.b : s.a;
-      --other->pairs;
-      if (s.trigger && events) others.push_back(other->id);
-      it = pairs.erase(it);
-    }
+  while (!r->pairs.empty()) {
+    uint32_t slot = r->pairs.back();
+    PairState& s = pairs[slot];
+    if (s.trigger && events) others.push_back((s.a == r ? s.b : s.a)->id);
+    erasePair(slot);
   }
   detach(r);
+  if (r->listed) eraseOne(listedColliders_, r);
+  ++removals_;
   r->c->rec_.p = nullptr;
   byId.erase(r->id);
   swapRemove(colliders, r);  // frees r
@@ -313,14 +331,55 @@ void World::removeCollider(ColliderRec* r, bool events) {
 }
 
 void World::colliderShapeChanged(ColliderRec* r) {
-  if (r->place == ColliderRec::Place::Child && r->owner)
-    r->owner->dirty = true;
-  else if (r->place == ColliderRec::Place::Own)
+  if (r->place == ColliderRec::Place::Child && r->owner) {
+    markDirty(r->owner);
+  } else if (r->place == ColliderRec::Place::Own) {
     r->shapeDirty = true;
+    listCollider(r);
+  }
 }
 
 // Moved at the next sync; until then it stays where it is.
-void World::colliderPlacementChanged(ColliderRec* r) { r->resolve = true; }
+void World::colliderPlacementChanged(ColliderRec* r) {
+  r->resolve = true;
+  listCollider(r);
+}
+
+void World::listBody(BodyRec* b) {
+  if (b->listed) return;
+  b->listed = true;
+  listedBodies_.push_back(b);
+}
+
+void World::listCollider(ColliderRec* r) {
+  if (r->listed) return;
+  r->listed = true;
+  listedColliders_.push_back(r);
+}
+
+void World::markDirty(BodyRec* b) {
+  b->dirty = true;
+  listBody(b);
+}
+
+void World::setOwnListed(ColliderRec* r, bool on) {
+  if (on == (r->ownSlot != SIZE_MAX)) return;
+  if (on) {
+    r->ownSlot = bodyOwns_.size();
+    bodyOwns_.push_back(r);
+    return;
+  }
+  size_t i = r->ownSlot;
+  bodyOwns_[i] = bodyOwns_.back();
+  bodyOwns_[i]->ownSlot = i;
+  bodyOwns_.pop_back();
+  r->ownSlot = SIZE_MAX;
+}
+
+// Every object on a collider's or a body's chain up to the root tells of its moves.
+void World::watch(Object* o) {
+  for (; o; o = o->parent()) o->watchMoves();
+}
 
 void World::bodyFlagsChanged(BodyRec* b) {
   if (!b->body || b->dirty) return;
@@ -347,7 +406,66 @@ void World::bodyFlagsChanged(BodyRec* b) {
 
 void World::forgetPairs() {
   pairs.clear();
-  for (auto& c : colliders) c->pairs = 0;
+  freePairs.clear();
+  triggerPairs.clear();
+  sweepAlso_.clear();
+  livePairs = 0;
+  for (auto& c : colliders) c->pairs.clear();
+}
+
+// ---------------- the pair table ----------------
+
+PairState* World::findPair(ColliderRec* a, ColliderRec* b) {
+  // The side with fewer pairs: a trigger over the river holds many.
+  const std::vector<uint32_t>& mine = a->pairs.size() <= b->pairs.size() ? a->pairs : b->pairs;
+  ColliderRec* other = a->pairs.size() <= b->pairs.size() ? b : a;
+  for (uint32_t slot : mine) {
+    PairState& s = pairs[slot];
+    if (s.a == other || s.b == other) return &s;
+  }
+  return nullptr;
+}
+
+void World::addPair(ColliderRec* a, ColliderRec* b, bool trigger) {
+  uint32_t slot;
+  if (!freePairs.empty()) {
+    slot = freePairs.back();
+    freePairs.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(pairs.size());
+    pairs.emplace_back();
+  }
+  PairState& s = pairs[slot];
+  s = PairState{a, b, trigger, stamp, 0};
+  if (trigger) {
+    s.triggerSlot = static_cast<uint32_t>(triggerPairs.size());
+    triggerPairs.push_back(slot);
+  }
+  a->pairs.push_back(slot);
+  b->pairs.push_back(slot);
+  ++livePairs;
+}
+
+void World::erasePair(uint32_t slot) {
+  PairState& s = pairs[slot];
+  eraseOne(s.a->pairs, slot);
+  eraseOne(s.b->pairs, slot);
+  if (s.trigger) {
+    uint32_t i = s.triggerSlot;
+    triggerPairs[i] = triggerPairs.back();
+    pairs[triggerPairs[i]].triggerSlot = i;
+    triggerPairs.pop_back();
+  }
+  s.a = s.b = nullptr;
+  freePairs.push_back(slot);
+  --livePairs;
+}
+
+// A pair that stopped: a trigger's says so.
+void World::endPair(uint32_t slot) {
+  PairState& s = pairs[slot];
+  if (s.trigger) events_.push_back({Object::ContactKind::Leave, s.a->id, s.b->id, s.a, s.b});
+  erasePair(slot);
 }
 
 void World::forgetObject(Object& o) {
@@ -366,11 +484,12 @@ void World::detach(ColliderRec* r) {
     if (r->place == ColliderRec::Place::Child) {
       for (ColliderRec*& s : b->solids)
         if (s == r) s = nullptr;
-      b->dirty = true;
+      markDirty(b);
     }
     b->members.erase(std::remove(b->members.begin(), b->members.end(), r), b->members.end());
   }
   removeOwn(r);
+  setOwnListed(r, false);
   r->owner = nullptr;
   r->place = ColliderRec::Place::Pending;
 }
@@ -388,20 +507,21 @@ void World::resolve(ColliderRec* r) {
       break;
     }
   r->shapeDirty = true;
+  watch(&co);
   if (parked) {
     r->place = ColliderRec::Place::Parked;
-    r->chainKey = chainKey(&co, nullptr);
+    // Outside Bullet: its pairs end at this step's sweep.
+    if (!r->pairs.empty()) sweepAlso_.push_back(r->id);
     return;
   }
   if (owner) {
     r->owner = owner;
     owner->members.push_back(r);
     r->place = r->c->isTrigger() ? ColliderRec::Place::Own : ColliderRec::Place::Child;
-    if (r->place == ColliderRec::Place::Child) owner->dirty = true;
-    r->chainKey = chainKey(&co, &owner->rb->object());
+    if (r->place == ColliderRec::Place::Child) markDirty(owner);
+    else setOwnListed(r, true);
   } else {
     r->place = ColliderRec::Place::Own;
-    r->chainKey = chainKey(&co, nullptr);
   }
 }
 
@@ -456,7 +576,6 @@ void World::rebuildBody(BodyRec* b) {
     }
     MadeShape made = makeShape(c, cs);
     m->scale = cs;
-    m->chainKey = chainKey(&co, &bo);
     p.volume = made.volume;
     b->childShapes.push_back(std::move(made.shape));
     parts.push_back(p);
@@ -544,7 +663,7 @@ void World::rebuildBody(BodyRec* b) {
   dyn.addRigidBody(&body);
   b->inWorld = true;
   body.activate(true);
-  b->chainKey = chainKey(&bo, nullptr);
+  watch(&bo);
   b->scale = scale;
   for (ColliderRec* m : b->members)
     if (m->place == ColliderRec::Place::Own &&
@@ -578,7 +697,6 @@ void World::buildOwn(ColliderRec* r) {
   else
     obj.forceActivationState(r->owner->body && r->owner->body->isActive() ? ACTIVE_TAG : ISLAND_SLEEPING);
   r->shapeDirty = false;
-  r->chainKey = chainKey(&co, r->owner ? &r->owner->rb->object() : nullptr);
   wakeInAabb(&obj);
 }
 
@@ -641,7 +759,7 @@ void World::teleport(BodyRec* b) {
   if (!b->rb->isKinematic_) body.setInterpolationWorldTransform(t);
   dyn.updateSingleAabb(&body);
   body.activate(true);
-  b->chainKey = chainKey(&o, nullptr);
+  watch(&b->rb->object());
   for (ColliderRec* m : b->members) m->moved = true;
 }
 
@@ -661,50 +779,76 @@ void World::refreshAllProxies() {
     }
 }
 
-void World::sync(float dt) {
-  if (matrixChanged) refreshAllProxies();
-  // 1. Colliders whose place may have changed with the hierarchy.
-  for (auto& rp : colliders) {
-    ColliderRec* r = rp.get();
-    if (r->resolve) continue;
-    const Object& co = r->c->object();
-    switch (r->place) {
-      case ColliderRec::Place::Pending:
-        r->resolve = true;
-        break;
-      case ColliderRec::Place::Parked:
-        if (chainKey(&co, nullptr) != r->chainKey) r->resolve = true;
-        break;
-      case ColliderRec::Place::Child:
-      case ColliderRec::Place::Own: {
-        const Object* stop = r->owner ? &r->owner->rb->object() : nullptr;
-        if (&co == stop) break;
-        uint64_t k = chainKey(&co, stop);
-        if (k == r->chainKey) break;
-        if (stop ? !under(&co, stop) : co.getComponentInParent<Rigidbody>() != nullptr) {
+// Objects moved since the last sync (by game code, a new parent or layer, or a body with something
+// below it written back) mark the bodies and colliders at and below them.
+void World::takeMoves() {
+  if (!engine) return;
+  const std::vector<Object*>& moved = engine->movedObjects();
+  for (size_t i = 0; i < moved.size(); ++i) movedBelow(moved[i], moved[i]);
+  engine->clearMoved();
+}
+
+void World::movedBelow(Object* o, Object* top) {
+  for (const auto& comp : o->components()) {
+    Component* c = comp.get();
+    if (auto* rb = dynamic_cast<Rigidbody*>(c)) {
+      BodyRec* b = rb->rec_.p;
+      // Only written back by the layer: nothing to take in.
+      if (!b || (o == top && o->transformVersion() == b->writtenVersion)) continue;
+      b->moved = true;
+      listBody(b);
+    } else if (auto* col = dynamic_cast<Collider*>(c)) {
+      ColliderRec* r = col->rec_.p;
+      if (!r) continue;
+      switch (r->place) {
+        case ColliderRec::Place::Pending:
+        case ColliderRec::Place::Parked:
           r->resolve = true;
           break;
+        case ColliderRec::Place::Child:
+        case ColliderRec::Place::Own: {
+          const Object* stop = r->owner ? &r->owner->rb->object() : nullptr;
+          // A move at or above its body is the body's.
+          if (stop && (o == stop || !top->isDescendantOf(stop))) break;
+          if (stop ? !under(o, stop) : o->getComponentInParent<Rigidbody>() != nullptr) {
+            r->resolve = true;
+          } else if (r->place == ColliderRec::Place::Child) {
+            markDirty(r->owner);
+          } else if (r->obj && glm::any(glm::notEqual(o->lossyScale(), r->scale))) {
+            r->shapeDirty = true;
+          } else {
+            r->moved = true;
+          }
+          break;
         }
-        r->chainKey = k;
-        if (r->place == ColliderRec::Place::Child) {
-          r->owner->dirty = true;
-        } else if (r->obj && glm::any(glm::notEqual(co.lossyScale(), r->scale))) {
-          r->shapeDirty = true;
-        } else {
-          r->moved = true;
-        }
-        break;
       }
+      listCollider(r);
     }
   }
-  for (size_t i = 0; i < colliders.size(); ++i)
-    if (colliders[i]->resolve) resolve(colliders[i].get());
+  for (Object* ch : o->children())
+    if (ch->watchesMoves()) movedBelow(ch, top);
+}
+
+void World::sync(float dt) {
+  if (matrixChanged) refreshAllProxies();
+  takeMoves();
+  auto bySlot = [](const auto* x, const auto* y) { return x->slot < y->slot; };
+  // 1. Colliders whose place may have changed, in the order they were added.
+  std::sort(listedColliders_.begin(), listedColliders_.end(), bySlot);
+  for (size_t i = 0; i < listedColliders_.size(); ++i) {
+    ColliderRec* r = listedColliders_[i];
+    if (r->place == ColliderRec::Place::Pending) r->resolve = true;
+    if (r->resolve) resolve(r);
+  }
   // 2. Bodies: shapes, layers, moves by game code, pending forces.
-  for (auto& bp : bodies) {
-    BodyRec* b = bp.get();
+  std::sort(listedBodies_.begin(), listedBodies_.end(), bySlot);
+  for (size_t i = 0; i < listedBodies_.size(); ++i) {
+    BodyRec* b = listedBodies_[i];
+    bool moved = b->moved;
+    b->moved = false;
     if (b->dirty) {
       rebuildBody(b);
-    } else {
+    } else if (moved) {
       const Object& o = b->rb->object();
       if (o.layer() != b->layer) {
         b->layer = b->proxy.layer = o.layer();
@@ -712,19 +856,27 @@ void World::sync(float dt) {
         dyn.addRigidBody(b->body.get());
         b->body->activate(true);
       }
-      if (chainKey(&o, nullptr) != b->chainKey) {
-        if (glm::any(glm::notEqual(o.lossyScale(), b->scale)))
-          rebuildBody(b);
-        else
-          teleport(b);
-      }
+      if (glm::any(glm::notEqual(o.lossyScale(), b->scale)))
+        rebuildBody(b);
+      else
+        teleport(b);
     }
-    if (dt > 0.0f && b->pendingForces) applyForces(b, dt);
+    if (b->pendingForces) {
+      if (dt > 0.0f) applyForces(b, dt);
+      else continue;  // kept for the step
+    }
+    b->listed = false;
   }
-  // 3. Colliders with their own Bullet object.
-  for (auto& rp : colliders) {
-    ColliderRec* r = rp.get();
-    if (r->place != ColliderRec::Place::Own) continue;
+  std::erase_if(listedBodies_, [](const BodyRec* b) { return !b->listed; });
+  // 3. Colliders with their own Bullet object: those of bodies every step, the others when changed.
+  ownScratch_.assign(bodyOwns_.begin(), bodyOwns_.end());
+  for (ColliderRec* r : listedColliders_) {
+    r->listed = false;
+    if (r->place == ColliderRec::Place::Own && r->ownSlot == SIZE_MAX) ownScratch_.push_back(r);
+  }
+  listedColliders_.clear();
+  std::sort(ownScratch_.begin(), ownScratch_.end(), bySlot);
+  for (ColliderRec* r : ownScratch_) {
     if (r->shapeDirty || !r->obj)
       buildOwn(r);
     else
@@ -747,16 +899,16 @@ void World::applyForces(BodyRec* b, float dt) {
 }
 
 void World::writeBack(BodyRec* b, float dt) {
-  if (!b->inWorld || b->rb->isKinematic_) return;
   btRigidBody& body = *b->body;
-  if (!body.isActive()) return;
   const btTransform& t = body.getWorldTransform();
   Quat q = gq(t.getRotation());
   Vec3 origin = gv(t.getOrigin());
   Object& o = b->rb->object();
-  o.setPosition(b->com == Vec3(0.0f) ? origin : origin - q * b->com);
-  o.setRotation(q);
-  b->chainKey = chainKey(&o, nullptr);
+  // Colliders or bodies below it hear of the move through the moved list; else nothing need.
+  bool below = false;
+  for (const Object* ch : o.children()) below = below || ch->watchesMoves();
+  o.setWorldPose(b->com == Vec3(0.0f) ? origin : origin - q * b->com, q, !below);
+  b->writtenVersion = o.transformVersion();
   for (ColliderRec* m : b->members) m->moved = true;
   // Damping by hand: Bullet's own is clamped to [0, 1] and of another form.
   const Rigidbody& rb = *b->rb;
@@ -774,129 +926,152 @@ void World::writeBack(BodyRec* b, float dt) {
 
 void World::step(float dt) {
   sync(dt);
-  // Bullet tests a pair only when one side is awake; what it does not test stays as it was.
-  for (auto& b : bodies) b->tested = b->inWorld && b->body->isActive();
-  for (auto& c : colliders) c->tested = c->obj && c->obj->isActive();
-  // Bullet keeps old contact points and only slides them along, which would hold a pair inside a
-  // trigger long after it has left: trigger pairs that are tested this step start from nothing.
-  for (int i = 0, n = dispatcher.getNumManifolds(); i < n; ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    const ProxyInfo* p0 = infoOf(m->getBody0());
-    const ProxyInfo* p1 = infoOf(m->getBody1());
-    if (p0 && p1 && (p0->trigger || p1->trigger) && (m->getBody0()->isActive() || m->getBody1()->isActive()))
-      m->clearManifold();
-  }
+  ++dyn.step;
+  // Bullet tests a pair only when one side is awake (noted as the step begins); what it does not
+  // test stays as it was.
+  ++stamp;
+  events_.clear();
   dyn.stepSimulation(dt, 0, dt);
-  for (auto& b : bodies) writeBack(b.get(), dt);
-  collectEvents();
+  btAlignedObjectArray<btRigidBody*>& moving = dyn.getNonStaticRigidBodies();
+  for (int i = 0; i < moving.size(); ++i) {
+    btRigidBody* body = moving[i];
+    if (!body->isActive() || body->isKinematicObject()) continue;
+    if (auto* p = static_cast<ProxyInfo*>(body->getUserPointer()); p && p->body) writeBack(p->body, dt);
+  }
+  sweepPairs();
+  dyn.tested.clear();
   if (suppressEvents) {
     events_.clear();
     return;
   }
   dispatching_.swap(events_);
-  for (const Event& e : dispatching_) deliver(e.kind, e.a, e.b);
+  uint64_t removals = removals_;
+  for (const Event& e : dispatching_) deliver(e, removals);
   dispatching_.clear();
 }
 
-void World::collectEvents() {
-  ++stamp;
-  events_.clear();
+// A manifold with points, as Bullet made them this step: its pair is noted, begun or carried on.
+void World::readManifold(btPersistentManifold* m) {
+  const uint32_t step = dyn.step;
   auto note = [&](ColliderRec* a, ColliderRec* b, bool trigger, float dist) {
-    uint64_t key = pairKey(a->id, b->id);
-    auto it = pairs.find(key);
-    if (it == pairs.end()) {
+    PairState* s = findPair(a, b);
+    if (!s) {
       if (!(trigger ? dist < 0.0f : dist < kTouch)) return;
-      pairs.emplace(key, PairState{a, b, trigger, stamp});
-      ++a->pairs;
-      ++b->pairs;
+      addPair(a, b, trigger);
       if (trigger) {
-        events_.push_back({Object::ContactKind::Enter, a->id, b->id});
-        events_.push_back({Object::ContactKind::Stay, a->id, b->id});
+        events_.push_back({Object::ContactKind::Enter, a->id, b->id, a, b});
+        events_.push_back({Object::ContactKind::Stay, a->id, b->id, a, b});
       } else {
-        events_.push_back({Object::ContactKind::Collision, a->id, b->id});
+        events_.push_back({Object::ContactKind::Collision, a->id, b->id, a, b});
       }
       return;
     }
-    PairState& s = it->second;
     // A pair whose kind changed is ended by the sweep and begins again next step.
-    if (s.stamp == stamp || s.trigger != trigger) return;
+    if (s->stamp == stamp || s->trigger != trigger) return;
     if (trigger && !(dist < 0.0f)) return;
-    s.stamp = stamp;
-    if (trigger) events_.push_back({Object::ContactKind::Stay, s.a->id, s.b->id});
+    s->stamp = stamp;
+    if (trigger) events_.push_back({Object::ContactKind::Stay, s->a->id, s->b->id, s->a, s->b});
   };
 
-  int n = dispatcher.getNumManifolds();
-  for (int i = 0; i < n; ++i) {
-    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    int np = m->getNumContacts();
-    if (np == 0) continue;
-    const ProxyInfo* p0 = infoOf(m->getBody0());
-    const ProxyInfo* p1 = infoOf(m->getBody1());
-    if (!p0 || !p1 || !(testedNow(p0) || testedNow(p1))) continue;
-    bool trigger = p0->trigger || p1->trigger;
-    bool c0 = !p0->single && p0->body && p0->body->compound;
-    bool c1 = !p1->single && p1->body && p1->body->compound;
-    const btManifoldPoint& first = m->getContactPoint(0);
-    float minDist = first.getDistance();
-    bool uniform = true;
-    for (int j = 1; j < np; ++j) {
-      const btManifoldPoint& pt = m->getContactPoint(j);
-      minDist = std::min(minDist, pt.getDistance());
-      if ((c0 && pt.m_index0 != first.m_index0) || (c1 && pt.m_index1 != first.m_index1)) uniform = false;
+  int np = m->getNumContacts();
+  if (np == 0) return;
+  const btCollisionObject* o0 = m->getBody0();
+  const btCollisionObject* o1 = m->getBody1();
+  // Untested pairs are as they were (and a trigger's hold no points: see below).
+  if (!testedNow(o0, step) && !testedNow(o1, step)) return;
+  const ProxyInfo* p0 = infoOf(o0);
+  const ProxyInfo* p1 = infoOf(o1);
+  if (!p0 || !p1) return;
+  bool trigger = p0->trigger || p1->trigger;
+  // Bullet keeps old contact points and only slides them along, which would hold a pair inside
+  // a trigger long after it has left: a trigger pair's points are dropped once read, so that it
+  // starts from nothing at each step it is tested.
+  struct Clear {
+    btPersistentManifold* m;
+    bool on;
+    ~Clear() {
+      if (on) m->clearManifold();
     }
-    if (uniform) {
-      ColliderRec* a = colliderOf(p0, first.m_index0);
-      ColliderRec* b = colliderOf(p1, first.m_index1);
-      if (a && b) note(a, b, trigger, minDist);
-      continue;
-    }
-    for (int j = 0; j < np; ++j) {
-      const btManifoldPoint& pt = m->getContactPoint(j);
-      ColliderRec* a = colliderOf(p0, pt.m_index0);
-      ColliderRec* b = colliderOf(p1, pt.m_index1);
-      if (a && b) note(a, b, trigger, pt.getDistance());
-    }
+  } clear{m, trigger};
+  bool c0 = !p0->single && p0->body && p0->body->compound;
+  bool c1 = !p1->single && p1->body && p1->body->compound;
+  const btManifoldPoint& first = m->getContactPoint(0);
+  float minDist = first.getDistance();
+  bool uniform = true;
+  for (int j = 1; j < np; ++j) {
+    const btManifoldPoint& pt = m->getContactPoint(j);
+    minDist = std::min(minDist, pt.getDistance());
+    if ((c0 && pt.m_index0 != first.m_index0) || (c1 && pt.m_index1 != first.m_index1)) uniform = false;
   }
-
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    PairState& s = it->second;
-    if (s.stamp == stamp) {
-      ++it;
-      continue;
-    }
-    // Neither side was tested: the pair is as it was.
-    if (!tested(s.a) && !tested(s.b)) {
-      s.stamp = stamp;
-      if (s.trigger) events_.push_back({Object::ContactKind::Stay, s.a->id, s.b->id});
-      ++it;
-      continue;
-    }
-    --s.a->pairs;
-    --s.b->pairs;
-    if (s.trigger) events_.push_back({Object::ContactKind::Leave, s.a->id, s.b->id});
-    it = pairs.erase(it);
+  if (uniform) {
+    ColliderRec* a = colliderOf(p0, first.m_index0);
+    ColliderRec* b = colliderOf(p1, first.m_index1);
+    if (a && b) note(a, b, trigger, minDist);
+    return;
+  }
+  for (int j = 0; j < np; ++j) {
+    const btManifoldPoint& pt = m->getContactPoint(j);
+    ColliderRec* a = colliderOf(p0, pt.m_index0);
+    ColliderRec* b = colliderOf(p1, pt.m_index1);
+    if (a && b) note(a, b, trigger, pt.getDistance());
   }
 }
 
-void World::deliver(Object::ContactKind kind, uint32_t a, uint32_t b) {
-  // Hooks may switch colliders off: look both sides up again before every call.
-  auto side = [&](uint32_t self, uint32_t other) {
-    ColliderRec* s = find(self);
-    ColliderRec* o = find(other);
+// After the step: pairs not seen in it end where a side was tested.
+void World::sweepPairs() {
+  const uint32_t step = dyn.step;
+  // The sweep. Trigger pairs all: each overlapping one stays every step.
+  for (size_t i = triggerPairs.size(); i-- > 0;) {
+    uint32_t slot = triggerPairs[i];
+    PairState& s = pairs[slot];
+    if (s.stamp == stamp) continue;
+    if (!tested(s.a, step) && !tested(s.b, step)) {
+      // Neither side was tested: the pair is as it was.
+      s.stamp = stamp;
+      events_.push_back({Object::ContactKind::Stay, s.a->id, s.b->id, s.a, s.b});
+      continue;
+    }
+    endPair(slot);
+  }
+  // Solid pairs only where a side was tested: the colliders of bodies awake as the step began,
+  // and those that left Bullet.
+  auto sweepSolids = [&](ColliderRec* r) {
+    pairScratch_.assign(r->pairs.begin(), r->pairs.end());
+    for (uint32_t slot : pairScratch_) {
+      PairState& s = pairs[slot];
+      if (s.a && !s.trigger && s.stamp != stamp) endPair(slot);
+    }
+  };
+  for (BodyRec* b : dyn.tested)
+    for (ColliderRec* m : b->members)
+      if (!m->pairs.empty()) sweepSolids(m);
+  for (uint32_t id : sweepAlso_)
+    if (ColliderRec* r = find(id); r && tested(r, step)) sweepSolids(r);
+  sweepAlso_.clear();
+}
+
+void World::deliver(const Event& e, uint64_t removalsAtCollect) {
+  const Object::ContactKind kind = e.kind;
+  // Hooks may switch colliders off: while none has left, the records stand; after that both sides
+  // are looked up again before every call.
+  auto look = [&](uint32_t id, ColliderRec* r) { return removals_ == removalsAtCollect ? r : find(id); };
+  auto side = [&](uint32_t self, ColliderRec* selfRec, uint32_t other, ColliderRec* otherRec) {
+    ColliderRec* s = look(self, selfRec);
+    ColliderRec* o = look(other, otherRec);
     if (!s || !o) return;
     auto otherObject = [&](ColliderRec* x) -> Object& {
       return kind == Object::ContactKind::Collision && x->owner ? x->owner->rb->object() : x->c->object();
     };
     Object& so = s->c->object();
     so.sendContact(kind, otherObject(o));
-    s = find(self);
-    o = find(other);
+    s = look(self, selfRec);
+    o = look(other, otherRec);
     if (!s || !o || !s->owner) return;
     Object& sb = s->owner->rb->object();
     if (&sb != &so) sb.sendContact(kind, otherObject(o));
   };
-  side(a, b);
-  side(b, a);
+  side(e.a, e.ra, e.b, e.rb);
+  side(e.b, e.rb, e.a, e.ra);
 }
 
 void World::overlapSphere(Vec3 center, float radius, uint32_t mask, std::vector<Collider*>& out, bool firstOnly) {

@@ -1,6 +1,7 @@
 #pragma once
 // The bookkeeping between the physics components and Bullet. Only the physics sources include it.
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -28,6 +29,7 @@ struct ProxyInfo {
   bool trigger = false;
   bool solid = false;
   int layer = 0;
+  uint32_t testedStep = 0;  // a body's: the last step that began with it awake
 };
 
 struct ColliderRec {
@@ -47,10 +49,10 @@ struct ColliderRec {
   bool shapeDirty = true;
   bool resolve = true;  // its place is looked for again at the next sync
   bool moved = false;   // its object moved: the own object follows at the next sync
-  uint64_t chainKey = 0;  // the transforms from the collider's object up to its body (or the root)
+  bool listed = false;  // on the world's list of colliders to look at in the next sync
+  size_t ownSlot = SIZE_MAX;  // place on the list of a body's own objects (placed every step)
   Vec3 scale{1.0f};
-  int pairs = 0;        // touching pairs it is in
-  bool tested = false;  // its own object is tested by Bullet this step (awake at the start)
+  std::vector<uint32_t> pairs;  // slots of the touching pairs it is in
 };
 
 struct BodyRec {
@@ -68,8 +70,9 @@ struct BodyRec {
   ProxyInfo proxy;
   bool dirty = true;
   bool inWorld = false;
-  bool tested = false;  // awake at the start of this step
-  uint64_t chainKey = 0;
+  bool moved = false;   // its object (or one above) moved since the last sync
+  bool listed = false;  // on the world's list of bodies to look at in the next sync
+  uint64_t writtenVersion = UINT64_MAX;  // the object's transform version after the last write-back
   int layer = 0;
   Vec3 scale{1.0f};
   // Accumulated for the next step.
@@ -77,25 +80,37 @@ struct BodyRec {
   Vec3 accel{0.0f}, deltaV{0.0f}, torque{0.0f}, angularImpulse{0.0f};
 };
 
+// A touching pair, in a flat table; each side lists the slots of its pairs.
 struct PairState {
-  ColliderRec* a = nullptr;
+  ColliderRec* a = nullptr;  // null: a free slot
   ColliderRec* b = nullptr;
   bool trigger = false;
   uint32_t stamp = 0;
+  uint32_t triggerSlot = 0;  // place on the list of trigger pairs
 };
 
 // Bullet's own islands join every pair whose boxes overlap, so that one moving body keeps a whole
 // crowded field awake. These join only pairs that touch.
 class ContactIslands final : public btSimulationIslandManager {
  public:
+  // Handed every manifold with points as the islands are made, once per step after the contacts
+  // are found: whoever reads the contacts need not walk the manifolds again.
+  struct Reader {
+    virtual ~Reader() = default;
+    virtual void read(btPersistentManifold* m) = 0;
+  };
+  Reader* reader = nullptr;
   void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
 };
 
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c);
-  // Only awake bodies: Bullet would predict (and damp) every sleeping one too.
+  // Only awake bodies: Bullet would predict (and damp) every sleeping one too. Notes the step's
+  // tested bodies on the way (those awake as it begins).
   void predictUnconstraintMotion(btScalar dt) override;
+  uint32_t step = 0;
+  std::vector<BodyRec*> tested;
 };
 
 struct World {
@@ -110,6 +125,9 @@ struct World {
   void colliderShapeChanged(ColliderRec* r);
   void colliderPlacementChanged(ColliderRec* r);
   void bodyFlagsChanged(BodyRec* b);
+  // Looked at in the next sync: its shape is rebuilt / it has forces or a move to take in.
+  void markDirty(BodyRec* b);
+  void listBody(BodyRec* b);
 
   // Brings Bullet up to date with the objects; with dt > 0 also applies the pending forces.
   void sync(float dt);
@@ -128,6 +146,7 @@ struct World {
   };
   PhysicsSystem& sys;
   btDefaultCollisionConfiguration config;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -139,8 +158,12 @@ struct World {
   std::vector<std::unique_ptr<ColliderRec>> colliders;
   std::unordered_map<uint32_t, ColliderRec*> byId;
   uint32_t nextId = 1;
-  std::unordered_map<uint64_t, PairState> pairs;
+  std::vector<PairState> pairs;
+  std::vector<uint32_t> freePairs;
+  std::vector<uint32_t> triggerPairs;
+  int livePairs = 0;
   uint32_t stamp = 0;
+  Engine* engine = nullptr;
   uint32_t matrix[32];
   bool matrixChanged = false;
   bool suppressEvents = false;
@@ -157,8 +180,17 @@ struct World {
   void applyForces(BodyRec* b, float dt);
   void writeBack(BodyRec* b, float dt);
   void wakeInAabb(const btCollisionObject* o);
-  void collectEvents();
-  void deliver(Object::ContactKind kind, uint32_t a, uint32_t b);
+  void watch(Object* o);
+  void listCollider(ColliderRec* r);
+  void takeMoves();
+  void movedBelow(Object* o, Object* top);
+  void setOwnListed(ColliderRec* r, bool on);
+  PairState* findPair(ColliderRec* a, ColliderRec* b);
+  void addPair(ColliderRec* a, ColliderRec* b, bool trigger);
+  void erasePair(uint32_t slot);
+  void endPair(uint32_t slot);
+  void readManifold(btPersistentManifold* m);
+  void sweepPairs();
   ColliderRec* find(uint32_t id) const {
     auto it = byId.find(id);
     return it == byId.end() ? nullptr : it->second;
@@ -167,9 +199,24 @@ struct World {
   struct Event {
     Object::ContactKind kind;
     uint32_t a, b;
+    ColliderRec* ra = nullptr;  // good while no collider has left since
+    ColliderRec* rb = nullptr;
   };
+  uint64_t removals_ = 0;  // colliders that left the world, ever
+  void deliver(const Event& e, uint64_t removalsAtCollect);
   std::vector<Event> events_;
   std::vector<Event> dispatching_;
+  struct ContactReader final : ContactIslands::Reader {
+    World* w = nullptr;
+    void read(btPersistentManifold* m) override { w->readManifold(m); }
+  } contactReader_;
+  // Looked at in the next sync, in slot order: only what moved, changed or was pushed.
+  std::vector<BodyRec*> listedBodies_;
+  std::vector<ColliderRec*> listedColliders_;
+  std::vector<ColliderRec*> bodyOwns_;   // own objects of bodies: they follow every step
+  std::vector<ColliderRec*> ownScratch_;
+  std::vector<uint32_t> sweepAlso_;      // parked colliders whose pairs end
+  std::vector<uint32_t> pairScratch_;
 };
 
 }  // namespace rp::detail

@@ -40,16 +40,29 @@ void DrawList::setShadowGround(float groundY, glm::vec3 sunDirection) {
   sunDir_ = len > 1e-6f ? sunDirection / len : glm::vec3(0.0f, -1.0f, 0.0f);
 }
 
+void DrawList::setView(glm::vec3 cameraPos, float pixelsAtUnitDistance) {
+  cameraPos_ = cameraPos;
+  pixelsAtUnit_ = pixelsAtUnitDistance;
+}
+
 void DrawList::submit(MeshId mesh, const glm::mat4& model, const glm::vec4& color, Material material,
                       bool castShadow) {
   if (mesh == kNoMesh || mesh < 0 || static_cast<size_t>(mesh) >= library_->size()) return;
+  if (castShadow && material != Material::Water) addShadow(mesh, model);
+  MeshId shown = mesh;
+  const MeshLibrary::FarVersion& far = library_->farVersion(mesh);
+  if (far.mesh != kNoMesh && pixelsAtUnit_ > 0.0f) {
+    float scale = std::max(glm::length(glm::vec3(model[0])), std::max(glm::length(glm::vec3(model[1])),
+                                                                       glm::length(glm::vec3(model[2]))));
+    float dist = glm::length(glm::vec3(model[3]) - cameraPos_);
+    if (far.diameter * scale * pixelsAtUnit_ < far.belowPixels * dist) shown = far.mesh;
+  }
   Pass pass = Pass::Opaque;
   if (material == Material::Water) pass = Pass::Water;
   else if (color.w < 0.999f) pass = Pass::Transparent;
   bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-  items_.push_back(Item{makeKey(pass, material, mirrored, mesh), static_cast<uint32_t>(items_.size()),
+  items_.push_back(Item{makeKey(pass, material, mirrored, shown), static_cast<uint32_t>(items_.size()),
                         Instance{model, color}});
-  if (castShadow && material != Material::Water) addShadow(mesh, model);
 }
 
 void DrawList::addShadow(MeshId mesh, const glm::mat4& model) {
@@ -85,6 +98,12 @@ void DrawList::addShadow(MeshId mesh, const glm::mat4& model) {
 
 void DrawList::addParticles(std::span<const ParticleInstance> particles, bool additive) {
   if (particles.empty()) return;
+  // Systems one after another with the same blending draw as one: the order of the quads stays.
+  if (!particleBatches_.empty() && particleBatches_.back().additive == additive) {
+    particles_.insert(particles_.end(), particles.begin(), particles.end());
+    particleBatches_.back().count += static_cast<uint32_t>(particles.size());
+    return;
+  }
   ParticleBatch b;
   b.additive = additive;
   b.first = static_cast<uint32_t>(particles_.size());

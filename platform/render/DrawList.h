@@ -55,6 +55,11 @@ class DrawList {
   // Floor height that blob shadows fall on, and the direction sunlight travels (for their offset).
   void setShadowGround(float groundY, glm::vec3 sunDirection);
 
+  // Where the camera is and how many pixels one unit spans at unit distance: meshes with a far
+  // version are drawn with it where they look small. 0 (the default) draws every mesh as it is.
+  void setView(glm::vec3 cameraPos, float pixelsAtUnitDistance);
+
+  // The mesh's shadow is cast by the mesh itself, also when its far version is drawn.
   void submit(MeshId mesh, const glm::mat4& model, const glm::vec4& color, Material material = Material::Lit,
               bool castShadow = false);
   // One particle system: drawn as one instanced batch of camera-facing quads.
@@ -84,6 +89,8 @@ class DrawList {
 
   MeshLibrary* library_;
   float groundY_ = 0.0f;
+  glm::vec3 cameraPos_{0.0f};
+  float pixelsAtUnit_ = 0.0f;
   glm::vec3 sunDir_{0.0f, -1.0f, 0.0f};
   std::vector<Item> items_;
   std::vector<Batch> batches_;

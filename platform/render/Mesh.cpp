@@ -256,6 +256,11 @@ MeshId MeshLibrary::find(std::string_view name) {
   else if (name == "quad") data = mesh::quad();
   else if (name == "disc") data = mesh::disc();
   else if (name == "grid") data = mesh::grid();
+  else if (name == "sphere/low") data = mesh::sphere(8, 6);
+  else if (name == "capsule/low") data = mesh::capsule(8, 3);
+  else if (name == "cylinder/low") data = mesh::cylinder(8);
+  else if (name == "cone/low") data = mesh::cone(8);
+  else if (name == "disc/low") data = mesh::disc(8);
   else return kNoMesh;
   return add(std::string(name), std::move(data));
 }
@@ -272,7 +277,7 @@ MeshId MeshLibrary::add(const std::string& name, MeshData data) {
     return it->second;
   }
   MeshId id = static_cast<MeshId>(entries_.size());
-  entries_.push_back(Entry{name, std::move(data), 1});
+  entries_.push_back(Entry{name, std::move(data), 1, {}});
   byName_.emplace(name, id);
   return id;
 }
@@ -289,6 +294,14 @@ MeshId MeshLibrary::addCompound(const std::string& name, const std::vector<MeshP
     appendMesh(merged, data(id), p.local, p.color);
   }
   return add(name, std::move(merged));
+}
+
+void MeshLibrary::setFarVersion(MeshId id, MeshId far, float belowPixels) {
+  if (id < 0 || static_cast<size_t>(id) >= entries_.size()) return;
+  Entry& e = entries_[static_cast<size_t>(id)];
+  e.far.mesh = far;
+  e.far.belowPixels = belowPixels;
+  e.far.diameter = glm::length(e.data.boundsMax - e.data.boundsMin);
 }
 
 MeshLibrary& meshes() {

@@ -37,6 +37,8 @@ struct MeshData {
 //   quad      1 x 1 in xy, facing +z
 //   disc      diameter 1 in xz, facing +y
 //   grid      1 x 1 in xz at y = +0.5 (the top face of the unit box), finely divided for waves
+// and "sphere/low", "capsule/low", "cylinder/low", "cone/low", "disc/low": the same, coarsely
+// divided, for far versions of small things.
 namespace mesh {
 MeshData box();
 MeshData sphere(int segments = 16, int rings = 12);
@@ -88,11 +90,22 @@ class MeshLibrary {
   const std::string& name(MeshId id) const { return entries_[static_cast<size_t>(id)].name; }
   size_t size() const { return entries_.size(); }
 
+  // A simpler mesh drawn instead of `id` wherever `id` would span fewer than `belowPixels` on
+  // screen (its bounding diameter): a far object looks the same with far fewer triangles.
+  void setFarVersion(MeshId id, MeshId far, float belowPixels);
+  struct FarVersion {
+    MeshId mesh = kNoMesh;
+    float belowPixels = 0.0f;
+    float diameter = 0.0f;  // of the near mesh's bounds
+  };
+  const FarVersion& farVersion(MeshId id) const { return entries_[static_cast<size_t>(id)].far; }
+
  private:
   struct Entry {
     std::string name;
     MeshData data;
     uint32_t version = 1;
+    FarVersion far;
   };
   std::vector<Entry> entries_;
   std::unordered_map<std::string, MeshId> byName_;

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -75,8 +76,9 @@ void RenderSystem::frame(float dt) {
     if (belongs(*p)) p->simulate(dt);
 }
 
-void RenderSystem::buildDrawList(DrawList& out, glm::vec3 cameraPos) const {
+void RenderSystem::buildDrawList(DrawList& out, glm::vec3 cameraPos, float pixelsAtUnitDistance) const {
   out.clear();
+  out.setView(cameraPos, pixelsAtUnitDistance);
   Vec3 sun = SceneLighting{}.sunDirection;
   if (Light* l = Light::main(); l && belongs(*l)) sun = l->direction();
   out.setShadowGround(0.0f, sun);
@@ -142,7 +144,8 @@ const FrameStats& RenderSystem::stats() const { return renderer_ ? renderer_->st
 
 void RenderSystem::drawFrame(int w, int h) {
   FrameSettings fs = frameSettings(w, h);
-  buildDrawList(list_, fs.camera.position);
+  float fov = std::clamp(fs.camera.fovY, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f;
+  buildDrawList(list_, fs.camera.position, static_cast<float>(h) * 0.5f / std::tan(fov));
   renderer_->render(list_, fs);
   for (auto& [id, fn] : overlays_) fn(w, h);
 }

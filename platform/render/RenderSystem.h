@@ -43,7 +43,8 @@ class RenderSystem : public EngineSystem {
   bool screenshot(const std::string& path);
 
   // The scene's draw list for the current state (GL-free; used by render, tests and benchmarks).
-  void buildDrawList(DrawList& out, glm::vec3 cameraPos) const;
+  // With pixelsAtUnitDistance > 0, far versions are drawn where meshes look small (DrawList::setView).
+  void buildDrawList(DrawList& out, glm::vec3 cameraPos, float pixelsAtUnitDistance = 0.0f) const;
   // Camera, light, background and water settings gathered from the scene.
   FrameSettings frameSettings(int width, int height) const;
 

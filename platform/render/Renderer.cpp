@@ -421,6 +421,7 @@ void Renderer::render(const DrawList& list, const FrameSettings& frame) {
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
+  ++stats_.triangles;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -449,6 +450,7 @@ void Renderer::render(const DrawList& list, const FrameSettings& frame) {
     bindInstances(g.vao, inst.size() * kInstanceStride);
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(shadows.size()));
     ++stats_.drawCalls;
+    stats_.triangles += static_cast<int64_t>(g.indexCount / 3) * static_cast<int64_t>(shadows.size());
     stats_.shadows = static_cast<int>(shadows.size());
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
@@ -484,6 +486,7 @@ void Renderer::render(const DrawList& list, const FrameSettings& frame) {
       glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(pb.count));
       ++stats_.drawCalls;
       stats_.particles += static_cast<int>(pb.count);
+      stats_.triangles += static_cast<int64_t>(g.indexCount / 3) * pb.count;
     }
   }
 

@@ -40,7 +40,7 @@ struct FrameStats {
   int instances = 0;
   int shadows = 0;
   int particles = 0;
-  int64_t triangles = 0;
+  int64_t triangles = 0;  // all drawn: meshes, blob shadows, particle quads and the background
 };
 
 class Renderer {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/KeptFile.h"
 #include "platform/core/Log.h"
 
 // Kept private to this file so no other user of the library can clash with it.
@@ -80,14 +81,120 @@ UiAtlas& UiAtlas::get() {
 }
 
 UiAtlas::UiAtlas() = default;
-UiAtlas::~UiAtlas() = default;
+UiAtlas::~UiAtlas() {
+  if (preparing_.valid()) preparing_.wait();
+}
+
+namespace {
+
+// Both fonts' glyphs, baked from a copy of the font of their own.
+std::unique_ptr<std::map<uint32_t, UiAtlas::Baked>[]> bakeGlyphs() {
+  auto out = std::make_unique<std::map<uint32_t, UiAtlas::Baked>[]>(2);
+  for (int f = 0; f < 2; ++f) {
+    std::ifstream in(kFontPaths[f], std::ios::binary);
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info{};
+    int offset = data.empty() ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) continue;
+    float scale = stbtt_ScaleForPixelHeight(&info, UiAtlas::kBakeSize);
+    for (uint32_t cp = 0; cp <= 0xFFFF; ++cp) {
+      if (!baked(cp) || cp == 32 || stbtt_FindGlyphIndex(&info, int(cp)) == 0) continue;
+      UiAtlas::Baked b;
+      unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, int(cp), UiAtlas::kSdfPadding, 128,
+                                                 128.0f / float(UiAtlas::kSdfPadding), &b.w, &b.h, &b.xo, &b.yo);
+      if (!sdf) continue;
+      b.sdf.assign(sdf, sdf + size_t(b.w) * size_t(b.h));
+      stbtt_FreeSDF(sdf, nullptr);
+      out[f][cp] = std::move(b);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+namespace {
+
+using Makers = std::vector<std::function<std::vector<SpriteImage>()>>;
+
+// What each maker paints, then the built-ins: read from the kept file when it is this build's and
+// holds as many sets, else painted (and kept).
+std::vector<std::vector<SpriteImage>> paintAll(const Makers& makers, const std::string& cache) {
+  std::vector<std::vector<SpriteImage>> made;
+  std::string key = cache.empty() ? std::string() : programKey();
+  if (!key.empty()) key += " sets " + std::to_string(makers.size() + 1);
+  std::string body;
+  if (!key.empty() && readKept(cache, key, body)) {
+    KeptReader r(body);
+    for (size_t set = 0; r.ok && set <= makers.size(); ++set) {
+      made.emplace_back(r.get<uint32_t>());
+      for (SpriteImage& img : made.back()) {
+        img.name = r.text();
+        img.width = r.get<int32_t>();
+        img.height = r.get<int32_t>();
+        img.border = r.get<glm::vec4>();
+        r.bytes(img.rgba);
+        r.ok = r.ok && img.rgba.size() == size_t(img.width) * size_t(img.height) * 4;
+      }
+    }
+    if (r.done()) return made;
+    made.clear();
+  }
+  for (auto& make : makers) made.push_back(make());
+  made.push_back(makeBuiltinSprites());
+  if (key.empty()) return made;
+  body.clear();
+  for (const auto& set : made) {
+    keep<uint32_t>(body, static_cast<uint32_t>(set.size()));
+    for (const SpriteImage& img : set) {
+      keepText(body, img.name);
+      keep<int32_t>(body, img.width);
+      keep<int32_t>(body, img.height);
+      keep<glm::vec4>(body, img.border);
+      keepBytes(body, img.rgba.data(), img.rgba.size());
+    }
+  }
+  if (!writeKept(cache, key, body)) log("ui: cannot keep the sprites in " + cache);
+  return made;
+}
+
+}  // namespace
+
+void UiAtlas::useCache(std::string path) { cache_ = std::move(path); }
+
+void UiAtlas::prepare(bool glyphs) {
+  if (preparing_.valid() || spritesMade_) return;
+  // The makers are copied: the thread owns what it calls.
+  preparing_ = std::async(std::launch::async, [makers = makers_, cache = cache_, glyphs] {
+    Prepared p;
+    p.made = paintAll(makers, cache);
+    if (glyphs) p.glyphs = bakeGlyphs();
+    return p;
+  });
+  preparedMakers_ = makers_.size();
+}
+
+void UiAtlas::takePrepared() {
+  if (!preparing_.valid()) return;
+  Prepared p = preparing_.get();
+  baked_ = std::move(p.glyphs);
+  if (spritesMade_) return;
+  takeMade(std::move(p.made), preparedMakers_);
+}
+
+// Sprites added before first use win over made ones of the same name; makers handed over after
+// the sets were made paint now.
+void UiAtlas::takeMade(std::vector<std::vector<SpriteImage>> made, size_t makers) {
+  spritesMade_ = true;
+  for (size_t i = 0; i + 1 < made.size(); ++i) takeMissing(std::move(made[i]));
+  for (size_t i = makers; i < makers_.size(); ++i) takeMissing(makers_[i]());
+  takeMissing(std::move(made.back()));
+}
 
 void UiAtlas::ensureSprites() {
   if (spritesMade_) return;
-  spritesMade_ = true;
-  // Sprites added before first use win over made ones of the same name.
-  for (auto& make : makers_) takeMissing(make());
-  takeMissing(makeBuiltinSprites());
+  if (preparing_.valid()) return takePrepared();
+  takeMade(paintAll(makers_, cache_), makers_.size());
 }
 
 void UiAtlas::takeMissing(std::vector<SpriteImage> made) {
@@ -298,6 +405,7 @@ std::vector<GlyphQuad> UiAtlas::layout(const std::string& utf8, glm::vec2 rectSi
 
 const std::vector<uint8_t>& UiAtlas::pixels() {
   ensureSprites();
+  takePrepared();
   font(FontStyle::Regular);
   font(FontStyle::Bold);
   if (dirty_) build();
@@ -313,7 +421,6 @@ const SpriteInfo* UiAtlas::sprite(const std::string& name) {
 void UiAtlas::build() {
   dirty_ = false;
   ++version_;
-  pixels_.assign(size_t(kSize) * size_t(kSize) * 4, 0);
   placed_.clear();
 
   struct Item {
@@ -322,6 +429,7 @@ void UiAtlas::build() {
     Glyph* glyph;
     Font* font;
     uint32_t cp;
+    int x = -1, y = -1;  // where it goes; -1 when it does not fit
   };
   std::vector<Item> items;
   for (auto& s : sources_) items.push_back({s.width, s.height, &s, nullptr, nullptr, 0});
@@ -331,60 +439,81 @@ void UiAtlas::build() {
         if (g.x1 > g.x0) items.push_back({g.x1 - g.x0, g.y1 - g.y0, nullptr, &g, f.get(), cp});
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.h > b.h; });
 
-  // Shelf packing: rows of items sorted tallest first.
-  int x = kGutter, y = kGutter, rowH = 0;
-  const float inv = 1.0f / float(kSize);
+  // Shelf packing: rows of items sorted tallest first. The image is only as tall as its rows, so
+  // that less is cleared, filled and uploaded.
+  {
+    int x = kGutter, y = kGutter, rowH = 0;
+    for (Item& it : items) {
+      if (x + it.w + kGutter > kSize) {
+        x = kGutter;
+        y += rowH + kGutter;
+        rowH = 0;
+      }
+      if (y + it.h + kGutter > kSize) {
+        log("ui: atlas full; some sprites or glyphs are missing");
+        break;
+      }
+      it.x = x;
+      it.y = y;
+      x += it.w + kGutter;
+      rowH = std::max(rowH, it.h);
+    }
+    height_ = std::min(kSize, (y + rowH + kGutter + 63) / 64 * 64);
+  }
+  pixels_.assign(size_t(kSize) * size_t(height_) * 4, 0);
+  const float invX = 1.0f / float(kSize), invY = 1.0f / float(height_);
   for (Item& it : items) {
-    if (x + it.w + kGutter > kSize) {
-      x = kGutter;
-      y += rowH + kGutter;
-      rowH = 0;
-    }
-    if (y + it.h + kGutter > kSize) {
-      log("ui: atlas full; some sprites or glyphs are missing");
-      break;
-    }
-    auto blit = [&](const uint8_t* src, int w, int h, bool alphaOnly) {
+    if (it.x < 0) break;
+    const int x = it.x, y = it.y;
+    auto blit = [&](const uint8_t* src, int w, int h, int stride, bool alphaOnly) {
       for (int r = 0; r < h; ++r)
         for (int c = 0; c < w; ++c) {
           uint8_t* d = &pixels_[(size_t(y + r) * size_t(kSize) + size_t(x + c)) * 4];
           if (alphaOnly) {
             d[0] = d[1] = d[2] = 255;
-            d[3] = src[r * w + c];
+            d[3] = src[r * stride + c];
           } else {
-            std::copy_n(src + (r * w + c) * 4, 4, d);
+            std::copy_n(src + (r * stride + c) * 4, 4, d);
           }
         }
     };
     if (it.sprite) {
-      blit(it.sprite->rgba.data(), it.w, it.h, false);
+      blit(it.sprite->rgba.data(), it.w, it.h, it.w, false);
       // Half a texel in, so linear filtering never reaches the neighbours.
       SpriteInfo info;
-      info.uvMin = {(float(x) + 0.5f) * inv, (float(y) + 0.5f) * inv};
-      info.uvMax = {(float(x + it.w) - 0.5f) * inv, (float(y + it.h) - 0.5f) * inv};
+      info.uvMin = {(float(x) + 0.5f) * invX, (float(y) + 0.5f) * invY};
+      info.uvMax = {(float(x + it.w) - 0.5f) * invX, (float(y + it.h) - 0.5f) * invY};
       info.size = {float(it.w), float(it.h)};
       info.border = it.sprite->border;
       placed_[it.sprite->name] = info;
-    } else {
-      int w = 0, h = 0, xo = 0, yo = 0;
-      unsigned char* sdf = stbtt_GetCodepointSDF(&it.font->info, it.font->scale, int(it.cp), kSdfPadding, 128,
-                                                 128.0f / float(kSdfPadding), &w, &h, &xo, &yo);
-      if (sdf) {
-        // The box was predicted from the metrics; trust what the baker made.
-        w = std::min(w, it.w);
-        h = std::min(h, it.h);
-        blit(sdf, w, h, true);
-        stbtt_FreeSDF(sdf, nullptr);
-        it.glyph->x0 = xo;
-        it.glyph->y0 = yo;
-        it.glyph->x1 = xo + w;
-        it.glyph->y1 = yo + h;
-      }
-      it.glyph->uvMin = {float(x) * inv, float(y) * inv};
-      it.glyph->uvMax = {float(x + w) * inv, float(y + h) * inv};
+      continue;
     }
-    x += it.w + kGutter;
-    rowH = std::max(rowH, it.h);
+    int w = 0, h = 0, xo = 0, yo = 0;
+    const std::map<uint32_t, Baked>* ahead = baked_ ? &baked_[it.font == fonts_[1].get() ? 1 : 0] : nullptr;
+    const Baked* b = nullptr;
+    if (ahead)
+      if (auto found = ahead->find(it.cp); found != ahead->end()) b = &found->second;
+    unsigned char* sdf = nullptr;
+    if (b) {
+      w = b->w, h = b->h, xo = b->xo, yo = b->yo;
+    } else {
+      sdf = stbtt_GetCodepointSDF(&it.font->info, it.font->scale, int(it.cp), kSdfPadding, 128,
+                                  128.0f / float(kSdfPadding), &w, &h, &xo, &yo);
+    }
+    if (b || sdf) {
+      const int stride = w;
+      // The box was predicted from the metrics; trust what the baker made.
+      w = std::min(w, it.w);
+      h = std::min(h, it.h);
+      blit(b ? b->sdf.data() : sdf, w, h, stride, true);
+      if (sdf) stbtt_FreeSDF(sdf, nullptr);
+      it.glyph->x0 = xo;
+      it.glyph->y0 = yo;
+      it.glyph->x1 = xo + w;
+      it.glyph->y1 = yo + h;
+    }
+    it.glyph->uvMin = {float(x) * invX, float(y) * invY};
+    it.glyph->uvMax = {float(x + w) * invX, float(y + h) * invY};
   }
 }
 

@@ -6,6 +6,7 @@
 // and text metrics without building the image.
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +63,20 @@ class UiAtlas {
   static constexpr float kBakeSize = 48.0f;
   static constexpr int kSdfPadding = 6;
 
+  // Starts painting the sprites (the built-ins and every maker handed over so far) and, with
+  // `glyphs`, baking both fonts' glyphs on another thread, so that they are ready when first asked
+  // for: a start-up that opens a window meanwhile does not wait for them. The atlas comes out the
+  // same as without it.
+  void prepare(bool glyphs);
+  // A file to keep the painted sprites in for the next start of this build (see KeptFile.h).
+  // Before the sprites are first needed; without it they are painted at every start.
+  void useCache(std::string path);
+  // A glyph's distance field as the baker made it.
+  struct Baked {
+    int w = 0, h = 0, xo = 0, yo = 0;
+    std::vector<uint8_t> sdf;
+  };
+
   // Adds or replaces a sprite (the game's own portraits, say). The image is rebuilt on next use.
   void addSprite(SpriteImage img);
   // A set of sprites painted the first time sprites are needed, as the built-ins are: how a game
@@ -76,7 +91,7 @@ class UiAtlas {
   // The packed image and where things are in it. Builds on first call after a change.
   const std::vector<uint8_t>& pixels();
   int width() const { return kSize; }
-  int height() const { return kSize; }
+  int height() const { return height_; }  // as tall as what it holds
   const SpriteInfo* sprite(const std::string& name);
   // Bumped at every rebuild so the GPU copy knows to refresh.
   uint64_t version() const { return version_; }
@@ -100,6 +115,10 @@ class UiAtlas {
     glm::vec2 uvMin{0.0f}, uvMax{0.0f};
   };
   struct Font;
+  struct Prepared {
+    std::vector<std::vector<SpriteImage>> made;  // one per maker, then the built-ins
+    std::unique_ptr<std::map<uint32_t, Baked>[]> glyphs;  // per font style; null when not baked
+  };
 
   UiAtlas();
   ~UiAtlas();
@@ -113,10 +132,17 @@ class UiAtlas {
   std::vector<std::function<std::vector<SpriteImage>()>> makers_;
   bool spritesMade_ = false;
   bool dirty_ = true;
+  int height_ = kSize;
   uint64_t version_ = 0;
   std::vector<uint8_t> pixels_;
   std::map<std::string, SpriteInfo> placed_;
   std::unique_ptr<Font> fonts_[2];
+  std::future<Prepared> preparing_;
+  size_t preparedMakers_ = 0;
+  std::unique_ptr<std::map<uint32_t, Baked>[]> baked_;  // glyphs baked ahead, taken by build()
+  void takePrepared();
+  void takeMade(std::vector<std::vector<SpriteImage>> made, size_t makers);
+  std::string cache_;
 };
 
 // Decodes UTF-8; bad bytes become U+FFFD.

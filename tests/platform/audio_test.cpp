@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/ClipCache.h"
 #include "platform/audio/Clips.h"
 #include "platform/core/SceneDump.h"
 #include "support/TestWorld.h"
@@ -492,3 +496,51 @@ TEST_F(AudioWorld, DumpShowsTheSourceFields) {
 }
 
 }  // namespace
+
+// The clip cache gives back exactly what was kept, and nothing from a file it cannot trust.
+TEST(ClipCache, KeepsClipsAndTrustsNoDamagedOrForeignFile) {
+  std::string dir = ::testing::TempDir();
+  std::string path = dir + "/clips_test.cache";
+  std::vector<Clip> clips(2);
+  clips[0].index = 0;
+  clips[0].name = "Tick";
+  clips[0].samples = {1, -2, 32767, -32768};
+  clips[1].index = 1;
+  clips[1].name = "Music";
+  clips[1].loops = true;
+  clips[1].sampleRate = 22050;
+  ASSERT_TRUE(saveClips(path, "build 1", clips));
+  std::vector<Clip> back;
+  ASSERT_TRUE(loadClips(path, "build 1", back));
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].samples, clips[0].samples);
+  EXPECT_EQ(back[0].name, "Tick");
+  EXPECT_TRUE(back[1].loops);
+  EXPECT_EQ(back[1].sampleRate, 22050);
+  EXPECT_TRUE(back[1].samples.empty());
+
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  auto write = [&](const std::string& b) { std::ofstream(path, std::ios::binary | std::ios::trunc) << b; };
+  struct Case {
+    const char* what;
+    std::string file;
+    const char* key;
+  } cases[] = {
+      {"another build", bytes, "build 2"},
+      {"a flipped sample bit", [&] { std::string b = bytes; b[b.size() - 12] ^= 0x10; return b; }(), "build 1"},
+      {"cut short", bytes.substr(0, bytes.size() / 2), "build 1"},
+      {"empty", "", "build 1"},
+  };
+  for (const Case& c : cases) {
+    write(c.file);
+    std::vector<Clip> out(1);
+    EXPECT_FALSE(loadClips(path, c.key, out)) << c.what;
+    EXPECT_EQ(out.size(), 1u) << c.what << ": left as it was";
+  }
+  std::remove(path.c_str());
+  EXPECT_FALSE(loadClips(path, "build 1", back)) << "no file";
+}

@@ -364,6 +364,40 @@ TEST_F(CoreTest, ResourcesBuildATemplateOnceAndReportMissingNames) {
 
 }  // namespace
 
+namespace {
+// Overrides one hook through a base of its own: the override still counts.
+class StayBase : public Component {
+ public:
+  void onStay(Object&) override {}
+};
+class StayChild : public StayBase {
+  RP_COMPONENT(StayChild)
+  void onPhysicsStep() override {}
+};
+// Written without RP_COMPONENT's hook list: every hook is called.
+class Unlisted : public Component {
+ public:
+  std::unique_ptr<Component> clone() const override { return std::make_unique<Unlisted>(*this); }
+  const char* typeName() const override { return "Unlisted"; }
+};
+}  // namespace
+
+TEST(ComponentHooks, OnlyOverriddenHooksAreCalled) {
+  struct Case {
+    const Component* c;
+    uint32_t hooks;
+  };
+  Probe probe;
+  Ticker ticker;
+  StayChild child;
+  Unlisted unlisted;
+  const Case cases[] = {{&probe, kHookFrame | kHookPhysicsStep | kHookContact},
+                        {&ticker, 0u},
+                        {&child, kHookStay | kHookPhysicsStep},
+                        {&unlisted, kAllHooks}};
+  for (const Case& c : cases) EXPECT_EQ(c.c->hooks(), c.hooks) << c.c->typeName();
+}
+
 TEST(TestWorldResetHooks, RunFirstAtEveryConstruction) {
   static int runs = 0;
   static bool engineAround = true;

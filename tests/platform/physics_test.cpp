@@ -520,3 +520,101 @@ TEST_F(PhysicsTest, SceneChangeDropsContactsSilently) {
 }
 
 }  // namespace
+
+// Balls settle on boxes, flat or tilted, at their radius from the face, and touch triggers.
+TEST_F(PhysicsTest, SpheresRestOnBoxesAndMeetTriggers) {
+  struct Case {
+    float tilt;  // degrees about z of the slab under the ball
+    float radius;
+  } cases[] = {{0.0f, 0.5f}, {0.0f, 0.2f}, {20.0f, 0.3f}};
+  struct Ball {
+    Object* o;
+    Case c;
+    Vec3 slab;
+  };
+  std::vector<Ball> balls;
+  float x = 0.0f;
+  for (const Case& c : cases) {
+    Object* slab = e().create("Slab");
+    slab->setPosition(Vec3(x, -0.5f, 0.0f));
+    slab->setEulerAngles(Vec3(0.0f, 0.0f, c.tilt));
+    slab->addComponent<BoxCollider>(Vec3(8.0f, 1.0f, 4.0f));
+    Object* b = body("Ball", Vec3(x, 1.0f, 0.0f));
+    b->addComponent<SphereCollider>(c.radius);
+    balls.push_back({b, c, slab->position()});
+    x += 20.0f;
+  }
+  Object* zone = e().create("Zone");
+  zone->setPosition(Vec3(0.0f, 0.5f, 0.0f));
+  zone->addComponent<BoxCollider>(Vec3(2.0f, 1.0f, 2.0f))->setTrigger(true);
+  auto* log = zone->addComponent<ContactLog>();
+  w.step(60);
+  for (const Ball& b : balls) {
+    float t = b.c.tilt * kDeg2Rad;
+    Vec3 n(-std::sin(t), std::cos(t), 0.0f);  // the slab's top face normal
+    float above = glm::dot(b.o->position() - (b.slab + n * 0.5f), n);
+    EXPECT_NEAR(above, b.c.radius, 0.02f) << "tilt " << b.c.tilt << " radius " << b.c.radius;
+    // A flat slab holds the ball still; a tilted one rolls it down towards -x.
+    if (b.c.tilt == 0.0f)
+      EXPECT_NEAR(b.o->position().x, b.slab.x, 1e-3f);
+    else
+      EXPECT_LT(b.o->position().x, b.slab.x - 0.5f);
+  }
+  EXPECT_EQ(log->enters, 1);  // the first ball, resting inside the zone
+  EXPECT_EQ(log->leaves, 0);
+}
+
+// Whatever game code moves between steps reaches Bullet, asleep or not: the object itself, a
+// parent above it, or its layer; and nothing else is touched.
+TEST_F(PhysicsTest, MovesByGameCodeReachSleepingBodiesAndStatics) {
+  enum class Move { Body, BodyParent, StaticParent, Layer };
+  for (Move how : {Move::Body, Move::BodyParent, Move::StaticParent, Move::Layer}) {
+    TestWorld world{0.02};
+    Engine& en = world.engine();
+    Object* f = en.create("Floor");
+    f->setPosition(Vec3(0.0f, -0.5f, 0.0f));
+    f->addComponent<BoxCollider>(Vec3(40.0f, 1.0f, 40.0f));
+    Object* folder = en.create("Folder");
+    Object* crate = en.create("Crate", folder);
+    crate->setPosition(Vec3(0.0f, 0.5f, 0.0f));
+    crate->addComponent<Rigidbody>(1.0f);
+    crate->addComponent<BoxCollider>();
+    Object* other = en.create("Other", folder);
+    other->setPosition(Vec3(5.0f, 0.5f, 0.0f));
+    other->addComponent<Rigidbody>(1.0f);
+    other->addComponent<BoxCollider>();
+    Object* post = en.create("Posts");
+    Object* pin = en.create("Pin", post);
+    pin->setPosition(Vec3(-5.0f, 0.5f, 0.0f));
+    pin->addComponent<BoxCollider>(Vec3(0.2f));
+    world.step(150);
+    ASSERT_TRUE(crate->getComponent<Rigidbody>()->isSleeping());
+    Vec3 to(0.0f, 0.5f, 10.0f);
+    auto found = [&](Vec3 at) { return PhysicsSystem::of(en).overlapSphere(at, 0.05f).size(); };
+    switch (how) {
+      case Move::Body: crate->setPosition(to); break;
+      case Move::BodyParent: folder->setPosition(Vec3(0.0f, 0.0f, 10.0f)); break;
+      case Move::StaticParent: post->setPosition(Vec3(5.0f, 0.0f, 10.0f)); break;
+      case Move::Layer: crate->setLayer(7); break;
+    }
+    world.step(1);
+    switch (how) {
+      case Move::Body:
+        EXPECT_EQ(found(to), 1u);
+        EXPECT_EQ(found(Vec3(0.0f, 0.5f, 0.0f)), 0u);
+        EXPECT_NEAR(other->position().z, 0.0f, 1e-4f) << "the other body stays";
+        break;
+      case Move::BodyParent:
+        EXPECT_EQ(found(to), 1u);
+        EXPECT_EQ(found(Vec3(5.0f, 0.5f, 10.0f)), 1u) << "both bodies under the folder went";
+        break;
+      case Move::StaticParent:
+        EXPECT_EQ(found(Vec3(0.0f, 0.5f, 10.0f)), 1u);
+        EXPECT_EQ(found(Vec3(-5.0f, 0.5f, 0.0f)), 0u);
+        break;
+      case Move::Layer:
+        EXPECT_EQ(PhysicsSystem::of(en).overlapSphere(Vec3(0.0f, 0.5f, 0.0f), 0.05f, 1u << 7).size(), 1u);
+        break;
+    }
+  }
+}

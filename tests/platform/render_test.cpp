@@ -310,6 +310,58 @@ TEST(DrawList, ShadowsFollowCastersAndFadeWithHeight) {
   EXPECT_LT(s[2].model[3].y, -1.0f);
 }
 
+TEST(DrawList, FarVersionsWhereMeshesLookSmallAndShadowsOfTheNearMesh) {
+  MeshLibrary lib;
+  MeshId near = lib.addCompound("thing", {part("box", {0, 0, 0}, {1, 1, 1}, glm::vec4(1.0f)),
+                                          part("box", {0, 0.6f, 0}, {0.2f, 0.2f, 0.2f}, glm::vec4(1.0f))});
+  MeshId far = lib.find("box");
+  lib.setFarVersion(near, far, 20.0f);  // bounds 1 x 1.2 x 1: diameter 1.855
+  DrawList dl(lib);
+  dl.setShadowGround(0.0f, glm::vec3(0, -1, 0));
+  auto at = [](float z, float s) { return glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.5f, z)), glm::vec3(s)); };
+  // 100 pixels at unit distance: the thing spans 185.5 * scale / z pixels at distance z.
+  dl.setView(glm::vec3(0.0f, 0.5f, 0.0f), 100.0f);
+  struct Case {
+    float z, scale;
+    MeshId drawn;
+  } cases[] = {{5.0f, 1.0f, near}, {8.0f, 1.0f, near}, {9.5f, 1.0f, far}, {40.0f, 1.0f, far}, {40.0f, 5.0f, near}};
+  for (const Case& c : cases) {
+    dl.clear();
+    dl.submit(near, at(c.z, c.scale), glm::vec4(1.0f), Material::Lit, true);
+    dl.finish(glm::vec3(0.0f));
+    ASSERT_EQ(dl.batches().size(), 1u);
+    EXPECT_EQ(dl.batches()[0].mesh, c.drawn) << "at " << c.z << " scale " << c.scale;
+    // The blob keeps the near mesh's footprint (its bounds, not the far box's).
+    ASSERT_EQ(dl.shadows().size(), 1u);
+    EXPECT_NEAR(dl.shadows()[0].model[0].x, (1.0f * 1.35f + 0.1f / c.scale) * c.scale, 1e-3f);
+  }
+  // Without a view every mesh is drawn as it is.
+  dl.clear();
+  dl.setView(glm::vec3(0.0f), 0.0f);
+  dl.submit(near, at(400.0f, 1.0f), glm::vec4(1.0f));
+  dl.finish(glm::vec3(0.0f));
+  EXPECT_EQ(dl.batches()[0].mesh, near);
+}
+
+TEST(DrawList, ParticleSystemsInARowWithOneBlendingDrawTogether) {
+  DrawList dl;
+  std::vector<ParticleInstance> three(3), two(2);
+  three[0].color = glm::vec4(0.5f);
+  dl.addParticles(three, false);
+  dl.addParticles(two, false);
+  dl.addParticles(two, true);
+  dl.addParticles(three, false);
+  const auto& b = dl.particleBatches();
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_EQ(b[0].count, 5u);
+  EXPECT_FALSE(b[0].additive);
+  EXPECT_EQ(b[1].first, 5u);
+  EXPECT_TRUE(b[1].additive);
+  EXPECT_EQ(b[2].first, 7u);
+  EXPECT_EQ(dl.particles().size(), 10u);
+  EXPECT_EQ(dl.particles()[0].color, glm::vec4(0.5f));  // order kept
+}
+
 // ---------------- particles ----------------
 
 TEST(Particles, RateOverTimeEmitsRateTimesTime) {
