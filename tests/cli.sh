@@ -29,15 +29,21 @@ for bad in "--bogus" "--level 70" "--level -1" "--level x" "--frames" "--seed ab
   grep -q -- "${bad%% *}" "$OUT/err" || { echo "'$bad': the error does not name the option"; exit 1; }
 done
 
-# A log path that is a FIFO would block the start for ever: the run goes on with one line instead.
-mkdir -p "$OUT/fifo"
-mkfifo "$OUT/fifo/riverpush.log"
-set +e
-timeout 60 "$BIN" --headless --frames 5 --data-dir "$OUT/fifo" >"$OUT/out" 2>"$OUT/err"
-rc=$?
-set -e
-[[ $rc -eq 0 ]] || { echo "a FIFO log: exit $rc"; cat "$OUT/err"; exit 1; }
-grep -q "riverpush.log is not a plain file" "$OUT/err" || { echo "a FIFO log: no line"; cat "$OUT/err"; exit 1; }
+# A FIFO in the data folder would block the start for ever: the run goes on instead (with one line
+# for the log, which is not kept elsewhere; the caches are made afresh).
+for name in riverpush.log clips.cache sprites.cache; do
+  rm -rf "$OUT/fifo"
+  mkdir -p "$OUT/fifo"
+  mkfifo "$OUT/fifo/$name"
+  set +e
+  timeout 60 "$BIN" --headless --frames 5 --data-dir "$OUT/fifo" >"$OUT/out" 2>"$OUT/err"
+  rc=$?
+  set -e
+  [[ $rc -eq 0 ]] || { echo "a FIFO $name: exit $rc"; cat "$OUT/err"; exit 1; }
+  if [[ $name == riverpush.log ]]; then
+    grep -q "riverpush.log is not a plain file" "$OUT/err" || { echo "a FIFO log: no line"; cat "$OUT/err"; exit 1; }
+  fi
+done
 
 expect_exit 0 --headless --frames 30 --dump-scene "$OUT/menu.json"
 grep -q '"scene": 0' "$OUT/menu.json"
