@@ -533,6 +533,11 @@ void CreadorEscenario::construirRioBorde() {
   }
   for (int i = 0; i < 4; ++i)
     colocarPieza(*bordes[static_cast<size_t>(i)], i < 2 ? Vec3(1.0f, 1.0f, D) : Vec3(W, 1.0f, 1.0f), muro[i]);
+  // The outer walls keep what is pushed on the field; the one over the water is a bank wall, which
+  // lets it through into the river.
+  const int muroAgua = lado == BajoX ? 0 : lado == AltoX ? 1 : 3;
+  if (!bordesAgua.empty() && bordesAgua[0])
+    bordes[static_cast<size_t>(muroAgua)]->setLayer(bordesAgua[0]->layer());
 
   // 6, 7. The grid, counted from the floor piece as built.
   int R = nearest(s0.localScale().z);

@@ -2,9 +2,11 @@
 #include "SCRIPTS/Enemigo.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/nav/Navigation.h"
 
 namespace {
 // Within this straight-line distance of its target a leg has arrived.
@@ -58,6 +60,20 @@ rp::Vec3 Enemigo::Objetivo(int lado, const Rectangulo& r, float margen) {
   }
 }
 
+bool Enemigo::PedirDestino(rp::Vec3 objetivo, rp::Vec3& meta) {
+  rp::NavAgent* n = nav.get();
+  if (!n) return false;
+  bool ok = n->setDestination(objetivo);
+  // Nothing of the mesh close by: the nearest point of it a little further out.
+  for (float r : {1.5f, 3.0f}) {
+    if (ok) break;
+    std::optional<rp::Vec3> cerca = rp::Navigation::of(object().engine()).nearestPoint(objetivo, rp::Vec3(r, 2.0f, r));
+    ok = cerca && n->setDestination(*cerca);
+  }
+  if (ok) meta = n->pathEnd();
+  return ok;
+}
+
 rp::Routine Enemigo::irPos() {
   if (!PuedePatrullar()) co_return;
   // 1. The rectangle, afresh: the floor piece may have moved since the last leg.
@@ -72,12 +88,19 @@ rp::Routine Enemigo::irPos() {
 
   // 3, 4.
   const rp::Vec3 posFinal = Objetivo(lado, rect, margen);
-  if (rp::NavAgent* n = nav.get()) n->setDestination(posFinal);
+  // A point 0.6 inside an edge can lie where the mesh is carved away round a hole or eroded by the
+  // agent's radius; the agent then stops short of it, and a leg judged against it would never end.
+  // So the leg is judged against where the agent's path ends: the target itself when it can be
+  // walked to, else the reachable point nearest to it.
+  rp::Vec3 meta = posFinal;
+  bool aceptado = PedirDestino(posFinal, meta);
 
   // 5. Arrival, tested now and then once a frame.
   bool recienEmpezada = true;
   while (true) {
-    float d = rp::distance(object().position(), posFinal);
+    // Off the mesh for a moment (pushed, or the mesh being rebuilt): ask again.
+    if (!aceptado) aceptado = PedirDestino(posFinal, meta);
+    float d = rp::distance(object().position(), meta);
     if (d <= kLlegada && !(recienEmpezada && cadena >= kCadenaMax)) {
       ++cadena;
       EmpezarBusqueda();

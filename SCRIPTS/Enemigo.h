@@ -49,6 +49,8 @@ class Enemigo : public rp::Component {
 
  private:
   rp::Routine irPos();
+  // Sends the agent toward `objetivo`; `meta` becomes where its path ends. False when refused.
+  bool PedirDestino(rp::Vec3 objetivo, rp::Vec3& meta);
   // Without a floor or with fewer than two sides there is nowhere to alternate between: the
   // enemy stands where it was placed, and says so once.
   bool PuedePatrullar();

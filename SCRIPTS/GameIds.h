@@ -17,6 +17,11 @@ inline constexpr int kCapaCaida = 7;        // pushable objects over a hole: the
 inline constexpr int kCapaSuelo = 8;        // floor pieces and the bridge
 inline constexpr int kCapaMuro = 9;         // walls and the rim of a hole: they stop the player, not what it pushes
 inline constexpr int kCapaParedHueco = 10;  // the shaft walls under a hole
+inline constexpr int kCapaBorde = 11;       // the field's outer walls: they stop the player and what it pushes
+// A tool is a kinematic body of its own, carried by the player: it meets what it pushes, not the
+// player, and no wall stops it, so a wide tool goes wherever the player can.
+inline constexpr int kCapaHerramienta = 12;
+inline constexpr int kCapaJugador = 0;      // the player's body
 
 // Tags.
 inline constexpr const char* kTagObjeto = "Objeto";
@@ -24,6 +29,7 @@ inline constexpr const char* kTagAgua = "Agua";
 inline constexpr const char* kTagFuego = "Fuego";
 inline constexpr const char* kTagIman = "Iman";
 inline constexpr const char* kTagPowerUp = "PowerUp";
+inline constexpr const char* kTagTornado = "Tornado";
 
 // The effect table: the pool's templates in this order.
 enum EffectTable : int {

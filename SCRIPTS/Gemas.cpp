@@ -35,7 +35,7 @@ void Gemas::onStay(rp::Object& other) {
   if (t == kTagIman)
     body->addForce(rp::normalized(other.position() - object().position()) * Jugador::atraccion,
                    rp::ForceMode::Acceleration);
-  if (t == "Tornado") {
+  if (t == kTagTornado) {
     rp::Vec3 u = rp::normalized(other.position() - object().position());
     body->addForce(up * liftForce, rp::ForceMode::Acceleration);
     body->addForce(u * inwardForce, rp::ForceMode::Acceleration);

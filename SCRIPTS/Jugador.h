@@ -59,8 +59,9 @@ class Jugador : public rp::Component {
   rp::Routine Orden();
   rp::Routine Iman();
 
-  // Tries to find a free point for each gem of the burst before placing fewer.
-  static constexpr int kIntentosPorGema = 100;
+  // Tries to find a free point for each gem of the burst before placing fewer. The wide blade in
+  // front of the player fills much of the room within reach, so the search gets a good many.
+  static constexpr int kIntentosPorGema = 400;
   int ultimoPremio = -1;  // the last outcome given, for inspection (not scene data)
 
   void fields(rp::Fields& f) override;

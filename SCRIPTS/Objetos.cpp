@@ -103,7 +103,7 @@ void Objetos::onStay(rp::Object& other) {
     rp::Vec3 u = rp::normalized(other.position() - object().position());
     body->addForce(u * Jugador::atraccion, rp::ForceMode::Acceleration);
   }
-  if (t == "Tornado") {
+  if (t == kTagTornado) {
     rp::Vec3 u = rp::normalized(other.position() - object().position());
     body->addForce(up * liftForce, rp::ForceMode::Acceleration);
     body->addForce(u * inwardForce, rp::ForceMode::Acceleration);

@@ -17,8 +17,13 @@ bool Ruleta::NivelConEnemigo() {
   return d == 4 || d == 9;
 }
 
-void Ruleta::onFirstFrame() {
+void Ruleta::ReiniciarAguja() {
   if (manecilla) manecilla->setEulerAngles(rp::Vec3(0.0f));
+  angulo = 0.0f;
+}
+
+void Ruleta::onFirstFrame() {
+  ReiniciarAguja();
   if (NivelConEnemigo()) {
     startRoutine(RotarRuleta());
     return;
@@ -29,16 +34,19 @@ void Ruleta::onFirstFrame() {
 }
 
 void Ruleta::RutinaRuleta() {
-  if (manecilla) manecilla->setEulerAngles(rp::Vec3(0.0f));
+  ReiniciarAguja();
   startRoutine(RotarRuleta());
 }
 
-float Ruleta::Angulo() const {
-  if (!manecilla) return 0.0f;
-  // Read to a thousandth of a degree: the rotation is stored as a quaternion, and a needle set to
-  // 225 would otherwise read 224.99998 and fall into the sector before.
-  float a = std::round(manecilla->localEulerAngles().z * 1000.0f) / 1000.0f;
-  return a >= 360.0f ? a - 360.0f : a;
+void Ruleta::PonerAguja(float a) {
+  // The angle is kept as a number: read back through the needle's rotation (a quaternion), 225
+  // would come back as 224.99998 and fall into the sector before.
+  a = std::fmod(a, 360.0f);
+  if (a < 0.0f) a += 360.0f;
+  // A step just below 0 can round up to 360 itself; the angle is still the last one before it.
+  if (a >= 360.0f) a = std::nextafter(360.0f, 0.0f);
+  angulo = a;
+  if (manecilla) manecilla->setLocalEulerAngles(rp::Vec3(0.0f, 0.0f, angulo));
 }
 
 int Ruleta::Sector(float angulo) {
@@ -53,7 +61,7 @@ rp::Routine Ruleta::RotarRuleta() {
       // The frame's scaled duration, also when the spin starts inside a physics step (power-up
       // outcome 8 comes from a contact step), where the engine's delta is the physics step's.
       float df = rp::Engine::get().frameDeltaTime();
-      if (manecilla) manecilla->rotate(rp::Vec3(0.0f, 0.0f, -velocidadActual * df));
+      PonerAguja(angulo - velocidadActual * df);
       velocidadActual = velocidadActual - desaceleracion * df;
       if (velocidadActual < 0.0f) velocidadActual = 0.0f;
       co_await rp::nextFrame();

@@ -23,8 +23,10 @@ class Ruleta : public rp::Component {
   void RutinaRuleta();
   rp::Routine RotarRuleta();
 
-  // The needle's angle about its own z axis relative to its parent, in [0, 360), to 0.001 degree.
-  float Angulo() const;
+  // The needle's angle about its own z axis relative to its parent, in [0, 360).
+  float Angulo() const { return angulo; }
+  // Turns the needle to an angle (any number of degrees, taken mod 360).
+  void PonerAguja(float grados);
   // The sector (and tool) of a needle angle: 45 degrees each.
   static int Sector(float angulo);
 
@@ -37,4 +39,7 @@ class Ruleta : public rp::Component {
 
  private:
   static bool NivelConEnemigo();
+  void ReiniciarAguja();
+
+  float angulo = 0.0f;  // the needle's angle, exact; its rotation is set from it
 };

@@ -77,6 +77,13 @@ int run(const Options& o) {
     tools::BotOptions bo;
     bo.powerUps = o.powerUps;
     if (o.powerUps) bo.dumpScene = o.dumpScene;
+    bo.frames = o.frames;
+    bo.profile = o.profile;
+    // With --powerups the scene is written after each box; otherwise where the bot stopped.
+    bo.atEnd = [&o](rp::Engine& e) {
+      if (o.profile) printProfile(e);
+      return o.dumpScene.empty() || o.powerUps ? 0 : writeSceneDump(e, o.dumpScene);
+    };
     return tools::runBot(*o.level, seed, true, bo);
   }
 

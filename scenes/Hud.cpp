@@ -132,7 +132,7 @@ Object* buildHud(Engine& e) {
   hud->velocidad = vel;
   Object* tut = nodo(e, "Tutorial", canvas, Vec2(0.5f), Vec2(0.5f), Vec2(0.0f, 260.0f), Vec2(860.0f, 220.0f));
   imagen(tut, "panel", Vec4(0.55f, 0.80f, 0.98f, 0.95f), true);
-  auto* tt = texto(lleno(e, "Texto", tut), "FROZEN!\nWiggle the stick left and right", 50.0f, kInk, true);
+  auto* tt = texto(lleno(e, "Texto", tut), "FROZEN!\nRock the stick left and right", 50.0f, kInk, true);
   tt->lineSpacing = 1.1f;
   tut->setActive(false);
   hud->tutorial = tut;

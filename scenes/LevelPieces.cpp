@@ -346,10 +346,10 @@ void plantillaEnemigo(Object& root) {
 // ---------------------------------------------------------------- the level template
 
 // A wall: a box whose local scale is its size, switched on by the generator once placed.
-Object* muro(Object& padre, const std::string& nombre, bool baranda = false) {
+Object* muro(Object& padre, const std::string& nombre, bool baranda = false, int capa = kCapaMuro) {
   Object* o = hijo(padre, nombre);
   o->setActive(false);
-  o->setLayer(kCapaMuro);
+  o->setLayer(capa);
   if (baranda)
     malla(o, "nivel/baranda", Vec4(1.0f), true);
   else
@@ -394,7 +394,7 @@ void buildStoredLevel(Object& root, const CreadorEscenario& ajustes, const Salva
   g->enemigoPadre = hijo(root, "Enemigos");
   g->bordesPadre = hijo(root, "Bordes");
   Object* muros = hijo(root, "Muros");
-  for (int i = 0; i < 4; ++i) g->bordes.emplace_back(muro(*muros, "Borde" + std::to_string(i)));
+  for (int i = 0; i < 4; ++i) g->bordes.emplace_back(muro(*muros, "Borde" + std::to_string(i), false, kCapaBorde));
   // Bank walls 0 and 3 are the bars either side of the bridge: railings make it read as a bridge.
   for (int i = 0; i < 6; ++i)
     g->bordesAgua.emplace_back(muro(*muros, "BordeAgua" + std::to_string(i), i == 0 || i == 3));

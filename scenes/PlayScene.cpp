@@ -2,6 +2,7 @@
 #include "SCRIPTS/Escenario.h"
 #include "platform/core/Engine.h"
 #include "platform/render/RenderComponents.h"
+#include "scenes/EarRig.h"
 #include "scenes/FieldCamera.h"
 #include "scenes/Scenes.h"
 
@@ -33,8 +34,17 @@ void buildPlayScene(rp::Engine& e) {
   buildLevelState(e);
   buildSound(e, 1);
   buildPlayActors(e);
-  if (rp::Object* player = e.find("Jugador"))
-    if (auto* rig = e.find("Main Camera")->getComponent<FieldCamera>()) rig->target = player;
+  if (rp::Object* player = e.find("Jugador")) {
+    rp::Object* camera = e.find("Main Camera");
+    if (auto* rig = camera->getComponent<FieldCamera>()) rig->target = player;
+    // The listener goes with the player: splashes happen at the tool, within reach of the player,
+    // while the camera hangs too high above the field to hear them.
+    if (rp::Object* ears = e.find("Oyente")) {
+      auto* rig = ears->addComponent<EarRig>();
+      rig->target = player;
+      rig->view = camera;
+    }
+  }
   buildWheel(e, canvas);
   buildLevelLoader(e);
 }

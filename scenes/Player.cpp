@@ -1,7 +1,8 @@
-// Scene data of the player: its body, walk, tool mount, magnet and power-up trails, and the
-// PlayScene's player made from it.
+// Scene data of the player: its body, walk, tool mount, magnet and power-up trails, the ice of the
+// freeze, and the PlayScene's player made from it.
 #include <string>
 
+#include "SCRIPTS/Congelado.h"
 #include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Interfaz.h"
 #include "SCRIPTS/Jugador.h"
@@ -12,6 +13,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderComponents.h"
+#include "scenes/Hielo.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
@@ -29,7 +31,7 @@ namespace {
 constexpr float kMasa = 20.0f;            // kg
 constexpr float kRadio = 0.35f;           // m, the body's capsule
 constexpr float kAltura = 1.5f;           // m, the capsule, standing on the feet
-constexpr float kVelMov = 275.0f;         // force per unit of stick: 5.5 units/s at full stick
+constexpr float kVelMov = 400.0f;         // force per unit of stick: 8 units/s at full stick
 constexpr float kVelRot = 12.0f;          // 1/s, turn toward the heading: a quarter of the way each step
 constexpr float kRadioIman = 4.5f;        // m, reach of the magnet's pull
 constexpr float kAlturaIman = 0.5f;       // m, centre of the magnet's reach above the feet
@@ -114,6 +116,7 @@ void plantillaJugador(Object& root) {
   for (int k = 0; k < kHerramientas; ++k)
     j->herramientas.emplace_back(rp::Resources::load("Herramientas/" + std::to_string(k)));
   if (rp::Resources::has("Nivel/Gema")) j->gema = rp::Resources::load("Nivel/Gema");
+  scenes::hieloDelJugador(root, *j);
 }
 
 template <class T>
@@ -135,8 +138,14 @@ void buildPlayer(rp::Engine& e) {
   Object* jugador = e.instantiate(*tmpl);
   jugador->setName("Jugador");
   Jugador* j = jugador->getComponent<Jugador>();
-  if (auto* stick = buscar<rp::Joystick>(e)) j->joy = stick;
+  Congelado* hielo = jugador->getComponentInChildren<Congelado>(true);
+  if (auto* stick = buscar<rp::Joystick>(e)) {
+    j->joy = stick;
+    if (hielo) hielo->joy = stick;
+  }
   if (auto* hud = buscar<Interfaz>(e)) hud->jugador = j;
+  // The broken ice stays where the ice broke while the player walks on.
+  if (hielo && hielo->hieloRoto) hielo->hieloRoto->setParent(nullptr, true);
 }
 
 }  // namespace scenes

@@ -24,6 +24,9 @@ namespace {
 // ---------------------------------------------------------------- gameplay numbers
 
 constexpr float kGravedad = 9.81f;  // m/s2, as the physics world pulls
+// Angular damping of a ball on land, a stand-in for rolling resistance: let go, it stops within a
+// second or so instead of rolling on for ever. The water's own damping takes over once it is in.
+constexpr float kResistenciaRodar = 3.0f;
 
 // A kind's one collider, its mass and how deep it rides. Colliders are boxes and spheres only: a
 // full field of capsules costs a third more physics time.
@@ -142,13 +145,14 @@ void plantillaObjeto(Object& root, int k) {
   root.setTag(kTagObjeto);
   root.setLayer(kCapaObjetos);
   malla(root, nombre);
-  root.addComponent<rp::Rigidbody>(t.masa);
+  auto* rb = root.addComponent<rp::Rigidbody>(t.masa);
   switch (t.forma) {
     case Tipo::Caja:
       root.addComponent<rp::BoxCollider>(t.medida);
       break;
     case Tipo::Esfera:
       root.addComponent<rp::SphereCollider>(t.medida.x);
+      rb->setAngularDrag(kResistenciaRodar);
       break;
   }
   // At rest the buoyancy floatingPower x depth carries the weight: the origin settles `hundido`

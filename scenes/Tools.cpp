@@ -34,6 +34,11 @@ constexpr float kAroRadio = 0.82f;          // m
 constexpr float kAroCentro = 1.05f;         // m, ahead of the mount
 const Vec3 kAroTrozo{0.46f, 0.32f, 0.14f};  // m, one segment
 
+// The everyday blade's middle plate, m; its wings sit at its ends.
+constexpr float kPalaCentro = 3.0f;
+// A tool is a kinematic body of its own (mass is not used by a kinematic body).
+constexpr float kHerramientaMasa = 1.0f;
+
 // The boxes that push, per tool.
 std::vector<Caja> cajas(int k) {
   switch (k) {
@@ -41,11 +46,11 @@ std::vector<Caja> cajas(int k) {
       return {{{0.0f, -0.02f, 0.42f}, {1.9f, 0.44f, 0.10f}}};
     case 1:  // wide broom's head of straw, 2.9 across
       return {{{0.0f, 0.0f, 0.62f}, {2.9f, 0.34f, 0.26f}}};
-    case 2:  // fork: the crossbar and three long prongs
-      return {{{0.0f, 0.0f, 0.30f}, {1.3f, 0.16f, 0.14f}},
-              {{-0.55f, 0.0f, 0.80f}, {0.12f, 0.16f, 0.9f}},
-              {{0.0f, 0.0f, 0.80f}, {0.12f, 0.16f, 0.9f}},
-              {{0.55f, 0.0f, 0.80f}, {0.12f, 0.16f, 0.9f}}};
+    case 2: {  // fork: the crossbar, 3.1 across, and seven long prongs close enough to hold what they push
+      std::vector<Caja> c{{{0.0f, 0.0f, 0.30f}, {3.1f, 0.16f, 0.14f}}};
+      for (int i = -3; i <= 3; ++i) c.push_back({{0.5f * static_cast<float>(i), 0.0f, 0.80f}, {0.12f, 0.16f, 0.9f}});
+      return c;
+    }
     case 3:  // plough: a V of two boards that parts the objects to both sides
       return {{{0.45f, 0.0f, 0.66f}, {1.14f, 0.46f, 0.10f}, {0.0f, 37.9f, 0.0f}},
               {{-0.45f, 0.0f, 0.66f}, {1.14f, 0.46f, 0.10f}, {0.0f, -37.9f, 0.0f}}};
@@ -59,13 +64,13 @@ std::vector<Caja> cajas(int k) {
       }
       return c;
     }
-    case 5:  // blade whose forward wings make a scoop that holds the load; 2.56 across, narrow
-             // enough to pass between a bridge's railings
-      return {{{0.0f, 0.04f, 0.52f}, {1.56f, 0.56f, 0.12f}},
-              {{1.005f, 0.04f, 0.91f}, {0.9f, 0.56f, 0.12f}, {0.0f, -60.0f, 0.0f}},
-              {{-1.005f, 0.04f, 0.91f}, {0.9f, 0.56f, 0.12f}, {0.0f, 60.0f, 0.0f}}};
-    case 6:  // mallet: a big head far out on a long handle
-      return {{{0.0f, 0.06f, 1.28f}, {1.0f, 0.50f, 0.50f}}};
+    case 5:  // blade whose forward wings make a scoop that holds the load; 4 across (no wall
+             // stops a tool, so it crosses a bridge with the player all the same)
+      return {{{0.0f, 0.04f, 0.52f}, {kPalaCentro, 0.56f, 0.12f}},
+              {{kPalaCentro * 0.5f + 0.225f, 0.04f, 0.91f}, {0.9f, 0.56f, 0.12f}, {0.0f, -60.0f, 0.0f}},
+              {{-kPalaCentro * 0.5f - 0.225f, 0.04f, 0.91f}, {0.9f, 0.56f, 0.12f}, {0.0f, 60.0f, 0.0f}}};
+    case 6:  // mallet: a long head far out on a long handle, a roller 3 across
+      return {{{0.0f, 0.06f, 1.28f}, {3.0f, 0.50f, 0.50f}}};
     default:  // rake: a very wide thin bar and the line of its teeth, 3.5 across
       return {{{0.0f, 0.08f, 0.95f}, {3.5f, 0.14f, 0.14f}}, {{0.0f, -0.07f, 1.0f}, {3.5f, 0.18f, 0.08f}}};
   }
@@ -108,10 +113,9 @@ std::vector<rp::MeshPart> arte(int k, const std::vector<Caja>& c) {
     }
     case 2: {  // pointed prongs
       p.push_back(pintada(c[0], metal));
-      for (int i = -1; i <= 1; ++i) {
-        float x = 0.55f * static_cast<float>(i);
-        p.push_back(pintada(c[static_cast<size_t>(i + 2)], metal));
-        p.push_back(part("cone", {x, 0.0f, 1.33f}, {0.12f, 0.18f, 0.16f}, metal, {90.0f, 0.0f, 0.0f}));
+      for (size_t i = 1; i < c.size(); ++i) {
+        p.push_back(pintada(c[i], metal));
+        p.push_back(part("cone", {c[i].pos.x, 0.0f, 1.33f}, {0.12f, 0.18f, 0.16f}, metal, {90.0f, 0.0f, 0.0f}));
       }
       p.push_back(mango({0.0f, 0.05f, 0.25f}));
       break;
@@ -141,7 +145,7 @@ std::vector<rp::MeshPart> arte(int k, const std::vector<Caja>& c) {
     }
     case 6: {  // the handle and a round pink head over the box that pushes
       p.push_back(part("box", {0.0f, 0.08f, 0.62f}, {0.10f, 0.10f, 1.0f}, kMadera));
-      p.push_back(part("cylinder", {0.0f, 0.06f, 1.28f}, {0.56f, 1.0f, 0.56f}, rgb(0.80f, 0.20f, 0.55f), {0.0f, 0.0f, 90.0f}));
+      p.push_back(part("cylinder", c[0].pos, {0.56f, c[0].size.x, 0.56f}, rgb(0.80f, 0.20f, 0.55f), {0.0f, 0.0f, 90.0f}));
       break;
     }
     default: {  // a green bar with metal teeth; the teeth's box is not drawn
@@ -160,6 +164,11 @@ void plantillaHerramienta(Object& root, int k) {
   std::string nombre = "herramienta/" + std::to_string(k);
   if (!rp::meshes().contains(nombre)) rp::meshes().addCompound(nombre, arte(k, c));
   malla(root, nombre);
+  auto* rb = root.addComponent<rp::Rigidbody>(kHerramientaMasa);
+  rb->setIsKinematic(true);
+  rb->setUseGravity(false);
+  root.setLayer(kCapaHerramienta);
+  rp::PhysicsSystem::of(root.engine()).setLayerCollision(kCapaHerramienta, kCapaJugador, false);
   for (size_t n = 0; n < c.size(); ++n) {
     Object* pieza = hijo(root, "Pieza" + std::to_string(n));
     pieza->setLocalPosition(c[n].pos);

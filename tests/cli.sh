@@ -58,6 +58,15 @@ for o in d["objects"]:
     assert all(0 <= a < 360 for a in o["rotation"]), o["rotation"]
 assert any(p.startswith("HUD") for p in names)
 PY
+# The bot stops at --frames, dumps the scene where it stopped and prints the step times.
+expect_exit 0 --bot --level 0 --seed 1 --frames 90 --dump-scene "$OUT/bot.json" --profile
+grep -q '"result": "unfinished"' "$OUT/out" || { echo "bot: $(cat "$OUT/out")"; exit 1; }
+grep -q 'frame steps over 90 frames' "$OUT/err" || { echo "bot --profile:"; cat "$OUT/err"; exit 1; }
+python3 - "$OUT/bot.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+assert d["scene"] == 1 and d["frame"] == 90, (d["scene"], d["frame"])
+PY
 
 # The boxes and gems of a level, with their fields; the player's gem template is set.
 expect_exit 0 --headless --level 17 --seed 1 --frames 1 --dump-scene "$OUT/l17.json"

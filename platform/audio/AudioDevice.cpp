@@ -191,12 +191,24 @@ void AudioDevice::applyGains(const Source& s) {
   alSourcef(s.spatial, AL_GAIN, v * blend);
 }
 
+namespace {
+// Full volume up to the reference distance, then a straight line down to silence at the max.
+float maxDistanceOf(float d) { return std::max(d, 0.01f); }
+float referenceDistanceOf(float maxD) { return std::min(1.0f, maxD * 0.5f); }
+}  // namespace
+
 void AudioDevice::applyDistance(const Source& s) {
   if (!s.spatial) return;
-  const float maxD = std::max(s.maxDistance, 0.01f);
-  // Full volume up close, then a straight line down to silence at the max distance.
-  alSourcef(s.spatial, AL_REFERENCE_DISTANCE, std::min(1.0f, maxD * 0.5f));
+  const float maxD = maxDistanceOf(s.maxDistance);
+  alSourcef(s.spatial, AL_REFERENCE_DISTANCE, referenceDistanceOf(maxD));
   alSourcef(s.spatial, AL_MAX_DISTANCE, maxD);
+}
+
+float AudioDevice::distanceGain(Vec3 at, float maxDistance) const {
+  const float maxD = maxDistanceOf(maxDistance), ref = referenceDistanceOf(maxD);
+  const float d = std::clamp(distance(at, listenerPos_), ref, maxD);
+  // OpenAL's linear clamped model with a roll-off of 1.
+  return 1.0f - (d - ref) / (maxD - ref);
 }
 
 void AudioDevice::setClip(SourceId id, const Clip* clip) {

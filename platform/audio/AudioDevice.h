@@ -84,6 +84,9 @@ class AudioDevice {
   void setListenerEnabled(bool on);
   bool listenerEnabled() const { return listenerEnabled_; }
   Vec3 listenerPosition() const { return listenerPos_; }
+  // The distance fall-off of a positional sound at `at` heard up to `maxDistance`, where the
+  // listener stands now: 1 up close, then linear down to 0 at the max distance.
+  float distanceGain(Vec3 at, float maxDistance) const;
 
   const std::vector<PlayRecord>& plays() const { return plays_; }
   void clearPlays() { plays_.clear(); }

@@ -85,7 +85,29 @@ void Engine::stopRoutinesUnder(Object* o) { routines_.stopUnder(o); }
 
 // ---------------- the frame ----------------
 
+bool Engine::held() const {
+  for (auto& s : systems_)
+    if (s->holdsGame()) return true;
+  return false;
+}
+
+void Engine::heldFrame() {
+  const double raw = std::clamp(cfg_.fixedFrames ? cfg_.frameDuration : measuredDt_, 0.0, kMaxFrameDuration);
+  unscaledDeltaTime_ = static_cast<float>(raw);
+  deltaTime_ = 0.0f;
+  unscaledTime_ += raw;
+  for (auto& s : systems_) s->input();
+  runPendingSceneLoad();
+  for (auto& s : systems_) s->heldFrame(unscaledDeltaTime_);
+  if (!cfg_.headless)
+    for (auto& s : systems_) s->render();
+}
+
 void Engine::frame() {
+  if (held()) {
+    heldFrame();
+    return;
+  }
   StepTimer timer(profiling_ ? &profile_ : nullptr);
   advanceClock();
   for (auto& s : systems_) s->input();

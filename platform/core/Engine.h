@@ -56,6 +56,11 @@ class EngineSystem {
   virtual void render() {}                      // step 7, skipped headless
   virtual void endOfFrame() {}                  // step 8, after deferred destroys
   virtual void objectDestroying(Object& /*o*/) {}  // an object is about to be deleted
+  // While any system holds the game (a full-screen advert over it), a frame passes no game time:
+  // it reads input, does a scene load that was asked for, runs the systems' held step on real
+  // time and draws; no first-frame, physics or every-frame step runs and no routine resumes.
+  virtual bool holdsGame() const { return false; }
+  virtual void heldFrame(float /*unscaledDt*/) {}
 };
 
 struct EngineConfig {
@@ -151,6 +156,7 @@ class Engine {
   float fixedDeltaTime() const { return static_cast<float>(kFixedStep); }
   float timeScale() const { return timeScale_; }
   void setTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+  // Frames of the game; a held frame is not one of them.
   int64_t frameCount() const { return frameCount_; }
   bool inPhysicsStep() const { return inPhysics_; }
 
@@ -185,6 +191,8 @@ class Engine {
   void runPendingSceneLoad();
   void runPendingFirstFrames();
   void runPhysicsSteps();
+  bool held() const;
+  void heldFrame();
   void runEveryFrameSteps();
   // Calls `hook` on every enabled component of an active object that has had its first frame.
   void tickComponents(const std::vector<Component*>& list, void (Component::*hook)());

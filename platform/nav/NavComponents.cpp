@@ -65,6 +65,7 @@ bool NavAgent::setDestination(Vec3 target) {
   const NavPath path = mesh->findPath(object().position(), *onMesh);
   if (path.status == NavPathStatus::None) return false;
   destination_ = *onMesh;
+  pathEnd_ = path.points.empty() ? *onMesh : path.points.back();
   hasPath_ = true;
   status_ = path.status;
   remaining_ = path.length();

@@ -62,6 +62,9 @@ class NavAgent final : public Component {
   // Path length still to walk; 0 without a path.
   float remainingDistance() const { return hasPath_ ? remaining_ : 0.0f; }
   Vec3 destination() const { return destination_; }
+  // Where the path planned by the last accepted destination ends: the destination itself, or the
+  // reachable point nearest to it.
+  Vec3 pathEnd() const { return pathEnd_; }
   Vec3 velocity() const { return velocity_; }
   NavPathStatus pathStatus() const { return status_; }
 
@@ -75,6 +78,7 @@ class NavAgent final : public Component {
   bool hasPath_ = false;
   NavPathStatus status_ = NavPathStatus::None;
   Vec3 destination_{0.0f};
+  Vec3 pathEnd_{0.0f};
   Vec3 velocity_{0.0f};
   float remaining_ = 0.0f;
 };

@@ -4,8 +4,9 @@
 // (in the engine's every-frame step), never inside the call that caused them. Network delays and
 // the interstitial card run on real (unscaled) time, so a paused game still sees them.
 //
-// A shown placement puts a full-screen card over the game that closes itself after a few seconds;
-// the game's time scale is never touched. Tests can make initialise, load or show fail.
+// A shown placement puts a full-screen card over the game that closes itself after a few seconds.
+// As on a phone, the game stands still under it: while the card shows, the engine's frames pass no
+// game time (the time scale itself is never touched). Tests can make initialise, load or show fail.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -101,6 +102,9 @@ class AdNetwork final : public EngineSystem {
 
   // Engine hook: closes the card when its time is up and delivers the callbacks that are due.
   void frame(float dt) override;
+  // The card holds the game; under it only the card's own clock and the callbacks go on.
+  bool holdsGame() const override { return cardShowing(); }
+  void heldFrame(float dt) override { frame(dt); }
   // Overlay drawer for the renderer: the card, when one is up. Register it after the UI's overlay
   // so the card covers the HUD.
   void drawOverlay(int drawableW, int drawableH);

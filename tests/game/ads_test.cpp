@@ -5,6 +5,12 @@
 #include <cstdlib>
 
 #include "SCRIPTS/Ads.h"
+#include "SCRIPTS/Info.h"
+#include "SCRIPTS/Interfaz.h"
+#include "SCRIPTS/Jugador.h"
+#include "platform/ui/Joystick.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Store.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/ui/UiBatch.h"
@@ -301,3 +307,56 @@ TEST(Ads, GameIdentifierComesFromTheSetting) {
 }
 
 }  // namespace
+
+// A full-screen advert holds the level under it, as a phone does: the countdown, the physics and
+// every routine stand still while the card shows, and go on from where they were once it closes.
+TEST(Ads, TheLevelStandsStillUnderTheCard) {
+  rp::Store::useInMemory();
+  Ads::adsInter = false;
+  Ads::inst.reset();
+  Info::inst.reset();
+  scenes::registerAll();
+  rp::Engine::registerScene(1, "PlayScene", scenes::buildPlayScene);
+  TestWorld w;
+  rp::AdNetwork& net = *w.engine().system<rp::AdNetwork>();
+  w.build([](rp::Engine& e) { scenes::buildPersistent(e); });
+  Info::nivel = 0;
+  w.engine().loadSceneNow(1);
+  // The player walks right all along; the countdown runs.
+  Jugador::inst->joy->setTestInput(1.0f, 0.0f);
+  w.runFor(2.5);
+  ASSERT_TRUE(net.initialized());
+  ASSERT_TRUE(net.loaded(kInter));
+
+  auto snapshot = [&] {
+    std::vector<rp::Vec3> at;
+    for (rp::Object* o : w.engine().objects())
+      if (o->getComponent<rp::Rigidbody>()) at.push_back(o->position());
+    return at;
+  };
+  Ads::adsInter = true;
+  Ads::inst->MostrarIntersticial();
+  ASSERT_TRUE(net.cardShowing());
+  const int seconds = Interfaz::inst->segundos;
+  const std::vector<rp::Vec3> before = snapshot();
+  const double time = w.engine().time();
+  const int64_t frames = w.engine().frameCount();
+  int held = 0;
+  while (net.cardShowing() && held < 10000) {
+    w.step();
+    ++held;
+  }
+  EXPECT_GT(held, 200) << "the card shows for its seconds of real time";
+  EXPECT_EQ(Interfaz::inst->segundos, seconds);
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(w.engine().time(), time);
+  EXPECT_EQ(w.engine().frameCount(), frames);
+  EXPECT_TRUE(Ads::inst->pacingState() == "cooling");
+
+  // Then the level goes on.
+  w.runFor(1.0);
+  EXPECT_EQ(Interfaz::inst->segundos, seconds - 1);
+  EXPECT_NE(snapshot(), before);
+  Ads::inst.reset();
+  Info::inst.reset();
+}

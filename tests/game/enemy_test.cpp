@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "SCRIPTS/Enemigo.h"
+#include "SCRIPTS/Info.h"
+#include "SCRIPTS/Objetos.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/nav/NavComponents.h"
 #include "platform/render/Animator.h"
+#include "platform/store/Store.h"
+#include "scenes/Scenes.h"
 #include "support/TestWorld.h"
 
 using rp::Engine;
@@ -241,4 +245,44 @@ TEST(Enemigo, LegsThatArriveAtOnceDoNotRunAway) {
   EXPECT_TRUE(side == 0 || side == 1);
   EXPECT_TRUE(p.en->ladoActual() == 0 || p.en->ladoActual() == 1);
   EXPECT_EQ(p.en->aguas.size(), 1u);
+}
+
+// On the levels with holes, every leg of the patrol ends within the time a walk across its floor
+// piece takes, even where a target falls into a hole's carved area or the edge's erosion.
+TEST(Enemigo, NoLegStallsOnTheLevelsWithHoles) {
+  scenes::registerAll();
+  for (int level : {24, 29, 44, 49, 54, 59, 64, 69}) {
+    for (uint64_t seed = 1; seed <= 10; ++seed) {
+      rp::Store::useInMemory();
+      Info::inst.reset();
+      TestWorld w(1.0 / 60.0, seed);
+      w.build([](Engine& e) { scenes::buildPersistent(e); });
+      Info::nivel = level;
+      w.engine().loadSceneNow(1);
+      w.step();
+      Enemigo* en = Enemigo::inst.get();
+      ASSERT_NE(en, nullptr) << "level " << level;
+      // The objects play no part in where the enemy can walk; without them the run is quick.
+      for (Object* o : w.engine().objects())
+        if (o->getComponent<Objetos>()) o->setActive(false);
+      const Enemigo::Rectangulo r = Enemigo::RectanguloSuelo(*en->suelo);
+      const float longest = (r.maxX - r.minX + r.maxZ - r.minZ) / en->nav->speed + 2.0f;
+      Vec3 destino = en->nav->destination();
+      double desde = -1.0, peor = 0.0;
+      for (int f = 0; f < 60 * 25; ++f) {
+        w.step();
+        if (!en->nav->hasPath() && desde < 0.0) continue;  // the wheel is still spinning
+        const double t = w.engine().time();
+        if (desde < 0.0 || en->nav->destination() != destino) {
+          if (desde >= 0.0) peor = std::max(peor, t - desde);
+          destino = en->nav->destination();
+          desde = t;
+        }
+      }
+      ASSERT_GE(desde, 0.0) << "level " << level << " seed " << seed << ": the patrol never started";
+      peor = std::max(peor, w.engine().time() - desde);
+      EXPECT_LE(peor, longest) << "level " << level << " seed " << seed;
+    }
+  }
+  Info::inst.reset();
 }

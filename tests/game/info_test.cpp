@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "SCRIPTS/Info.h"
+#include "platform/core/Log.h"
 #include "platform/store/Store.h"
 #include "support/TestWorld.h"
 
@@ -72,6 +75,45 @@ TEST_F(InfoTest, MasGemasStoresEveryChangeAtOnceAndDoesNotRefuseNegatives) {
   info->MasGemas(-5);
   EXPECT_EQ(info->gemas, -2);
   EXPECT_EQ(Store::get().getInt("gemas"), -2);
+}
+
+// A stored level that is not a level is played as the nearest one there is, said in one log line,
+// and left in the store until a victory writes a new one.
+TEST_F(InfoTest, AStoredLevelOutOfRangeIsPlayedAsTheNearestLevel) {
+  struct Case {
+    int stored, played;
+  };
+  for (Case c : {Case{69, 69}, Case{70, 69}, Case{75, 69}, Case{INT_MAX, 69}, Case{-1, 0}, Case{INT_MIN, 0}}) {
+    Store::useInMemory();
+    Info::inst.reset();
+    Store::get().setInt("primero", 1);
+    Store::get().setInt("nivel", c.stored);
+    TestWorld w;
+    rp::Log::setEcho(false);
+    rp::Log::startCapture();
+    makeInfo(w);
+    std::vector<std::string> lines = rp::Log::captured();
+    rp::Log::stopCapture();
+    rp::Log::setEcho(true);
+    EXPECT_EQ(Info::nivel, c.played) << "stored " << c.stored;
+    EXPECT_EQ(Store::get().getInt("nivel"), c.stored);
+    EXPECT_EQ(lines.size(), c.stored == c.played ? 0u : 1u) << "stored " << c.stored;
+  }
+}
+
+TEST_F(InfoTest, MasGemasHoldsTheCountAtTheBoundsOfItsType) {
+  TestWorld w;
+  Info* info = makeInfo(w);
+  info->MasGemas(INT_MAX - 1);
+  info->MasGemas(5);
+  EXPECT_EQ(info->gemas, INT_MAX);
+  EXPECT_EQ(Store::get().getInt("gemas"), INT_MAX);
+  info->MasGemas(-1);
+  EXPECT_EQ(info->gemas, INT_MAX - 1);
+  info->MasGemas(INT_MIN);
+  info->MasGemas(INT_MIN);
+  EXPECT_EQ(info->gemas, INT_MIN);
+  EXPECT_EQ(Store::get().getInt("gemas"), INT_MIN);
 }
 
 }  // namespace

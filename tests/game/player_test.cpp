@@ -101,7 +101,7 @@ TEST_F(Player, PlayerTurnsTowardItsMotionBySphericalSteps) {
   EXPECT_LT(rp::angleBetween(s.j->object().rotation(), rp::lookRotation(Vec3(-1.0f, 0.0f, 0.0f))), 0.1f);
   // Rising while it moves: the heading tilts with the vertical part of the velocity.
   s.j->orden = 1;
-  s.j->rb->setVelocity(Vec3(0.0f, 5.5f, 0.0f));
+  s.j->rb->setVelocity(Vec3(0.0f, s.j->velMov * 0.02f, 0.0f));  // as fast up as across
   w.runFor(1.5);
   Vec3 f = s.j->object().forward();
   EXPECT_NEAR(f.x, std::sqrt(0.5f), 0.02f);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Jugador.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Joystick.h"
@@ -74,24 +75,43 @@ TEST_F(Tools, EveryToolIsItsOwnShapeAndReallyShovesObjects) {
   EXPECT_EQ(medidas.size(), 8u);
 }
 
-TEST_F(Tools, EverydayBladeFitsBetweenABridgesRailings) {
-  // Tool 5 is the one given without a spin; a bridge leaves 3 between its railings, and the
-  // blade must pass with room to steer.
-  TestWorld w;
-  Object* h = w.engine().instantiate(*rp::Resources::load("Herramientas/5"));
+TEST_F(Tools, AToolWiderThanABridgeGoesAcrossWithThePlayer) {
+  // Tool 5 is the one given without a spin: four across, wider than the 3 a bridge leaves between
+  // its railings. It is a body of its own that no wall stops, so it goes wherever the player goes.
+  TestWorld w(0.02);
+  Escena s;
+  w.build([&](rp::Engine& e) {
+    suelo(e, 20.0f, 30.0f);
+    for (float x : {-2.0f, 2.0f}) {
+      Object* baranda = e.create("Baranda");
+      baranda->setLayer(kCapaMuro);
+      baranda->setPosition(Vec3(x, 0.5f, 4.0f));
+      baranda->addComponent<rp::BoxCollider>(Vec3(1.0f, 1.0f, 4.0f));
+    }
+    s.stick = e.create("Stick")->addComponent<rp::Joystick>();
+    s.stick->useKeyboard = false;
+    s.j = e.instantiate(*rp::Resources::load("Jugador"))->getComponent<Jugador>();
+    s.j->joy = s.stick;
+  });
+  s.j->PonerHerramienta(5);
   std::vector<rp::BoxCollider*> cajas;
-  h->getComponentsInChildren(cajas);
+  s.j->herramienta->getComponentsInChildren(cajas);
   ASSERT_FALSE(cajas.empty());
   float minX = 1e9f, maxX = -1e9f;
   for (rp::BoxCollider* c : cajas)
     for (int k = 0; k < 8; ++k) {
-      Vec3 s = c->size() * 0.5f;
-      Vec3 esquina(k & 1 ? s.x : -s.x, k & 2 ? s.y : -s.y, k & 4 ? s.z : -s.z);
-      float x = c->object().transformPoint(c->center() + esquina).x;
+      Vec3 h = c->size() * 0.5f;
+      Vec3 esquina(k & 1 ? h.x : -h.x, k & 2 ? h.y : -h.y, k & 4 ? h.z : -h.z);
+      float x = s.j->object().inverseTransformPoint(c->object().transformPoint(c->center() + esquina)).x;
       minX = std::min(minX, x);
       maxX = std::max(maxX, x);
     }
-  EXPECT_LE(maxX - minX, 2.6f);
+  EXPECT_GT(maxX - minX, 3.0f);
+  w.runFor(0.5);  // settle on the floor
+  s.stick->setTestInput(0.0f, 1.0f);
+  w.runFor(1.5);
+  EXPECT_GT(s.j->object().position().z, 7.0f) << "across the bridge";
+  EXPECT_NEAR(s.j->object().position().x, 0.0f, 0.1f);
 }
 
 }  // namespace

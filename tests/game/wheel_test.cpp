@@ -89,15 +89,16 @@ TEST(Ruleta, NeedleAngleAtTheStopChoosesTheTool) {
     float angle;
     int tool;
   };
-  for (Case c : {Case{0.0f, 0}, Case{44.9f, 0}, Case{45.0f, 1}, Case{134.99f, 2}, Case{135.0f, 3}, Case{225.0f, 5},
-                 Case{315.0f, 7}, Case{359.9f, 7}}) {
+  // Right at a boundary the sector comes from the angle itself, not a rounded one.
+  for (Case c : {Case{0.0f, 0}, Case{44.9f, 0}, Case{44.9996f, 0}, Case{45.0f, 1}, Case{134.99f, 2}, Case{135.0f, 3},
+                 Case{225.0f, 5}, Case{315.0f, 7}, Case{359.9f, 7}, Case{359.9996f, 7}, Case{-0.0001f, 7}}) {
     TestWorld w;
     // Level 2: the first frame hides the wheel; then it is shown and stopped at the angle.
     Level l = makeLevel(w, 2, 0.0f, 100.0f);
     w.step();
     ASSERT_FALSE(l.wheel->object().activeSelf());
     l.wheel->object().setActive(true);
-    l.wheel->manecilla->setLocalEulerAngles(Vec3(0.0f, 0.0f, c.angle));
+    l.wheel->PonerAguja(c.angle);
     l.wheel->startRoutine(l.wheel->RotarRuleta());
     EXPECT_EQ(mounted(l), "Tool" + std::to_string(c.tool)) << "angle " << c.angle;
     EXPECT_FALSE(l.wheel->object().activeSelf());
@@ -129,6 +130,7 @@ TEST(Ruleta, SpinSlowsFrameByFrameAndTheStopSetsEverythingOff) {
     Level l = makeLevel(w, level, 120.0f, 60.0f);
     w.step();
     EXPECT_NEAR(l.wheel->Angulo(), 358.0f, 1e-3f);
+    EXPECT_NEAR(l.wheel->manecilla->localEulerAngles().z, l.wheel->Angulo(), 1e-3f) << "the needle shows its angle";
     EXPECT_FLOAT_EQ(l.wheel->velocidadActual, 119.0f);
     w.step();
     EXPECT_NEAR(l.wheel->Angulo(), 358.0f - 119.0f / 60.0f, 1e-3f);

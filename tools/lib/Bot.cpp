@@ -4,9 +4,11 @@
 // The bot reads the scene (where the floor, the water, the hazards and the objects are) but moves
 // nothing itself: each frame it only sets the stick's deflection, as a finger would.
 //
-// Its plan: split every dry floor piece beside the water into lanes that run toward the water and
-// sweep them with the tool in front, outer lanes first; then chase what is left, one object at a
-// time. Walls stop the player but not what it pushes, so it never pushes toward a dry edge.
+// Its plan: split every dry floor piece beside the water into lanes that run toward the water, as
+// far apart as the tool it was given allows, and sweep them with the tool in front, outer lanes
+// first; then chase what is left, one object at a time, pushing it straight at the water past the
+// holes and rocks. It never pushes toward a dry edge, and when it finds itself stuck it backs off
+// and leaves that lane or object.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -50,11 +52,11 @@ Vec2 unidad(Vec2 v) {
   return l > 1e-6f ? v / l : Vec2(0.0f);
 }
 
-// The player's tool reaches this far to each side and ahead of the player's centre (the widest
-// tool, the blade given on most levels, with its wings).
-constexpr float kMedioAncho = 1.95f;
+// The tool reaches about this far ahead of the player's centre.
 constexpr float kAlcance = 1.5f;
-constexpr float kAnchoCarril = 3.2f;
+// A lane starts this far from the far edge: room for the player to turn round without its tool
+// dragging what lies along that edge.
+constexpr float kDesdeFondo = 1.95f;
 
 struct Rect {
   Vec2 min, max;
@@ -95,21 +97,46 @@ class Bot {
   Bot(rp::Engine& e, bool cajas) : e_(e), cajas_(cajas) {}
 
   bool preparar() {
-    CreadorEscenario* g = nullptr;
     for (Object* o : e_.objects())
-      if ((g = o->getComponent<CreadorEscenario>())) break;
+      if ((g_ = o->getComponent<CreadorEscenario>())) break;
     Jugador* j = Jugador::inst.get();
-    if (!g || !j || !j->joy) return false;
-    leerCampo(*g);
-    return !zonas_.empty();
+    return g_ && j && j->joy;
   }
 
   // One frame of play: sets the stick.
   void jugar() {
     Jugador* j = Jugador::inst.get();
     if (!j || !j->joy) return;
+    // The plan fits the tool. While the wheel spins there is none yet: the bot plans for the
+    // everyday blade and walks to its first lane, and plans again when the tool comes, unless it
+    // has begun to sweep by then.
+    if (!planeado_) {
+      planeado_ = true;
+      leerCampo(*g_);
+    }
+    // A later spin (a power-up) hands over another tool: the rest of the plan goes by its width.
+    if (j->herramienta && j->herramienta.get() != medida_ && medirHerramienta(*j)) {
+      const bool primera = medida_ == nullptr;
+      medida_ = j->herramienta.get();
+      log("tool " + j->herramienta->name() + " reaches " + std::to_string(medio_) + " to each side");
+      if (primera && actual_ == 0 && fase_ != Fase::Volver) {
+        carriles_.clear();
+        planearCarriles(plano(j->object().position()));
+        fase_ = Fase::Ir;
+        historia_.clear();
+      }
+    }
+    if (zonas_.empty()) {
+      j->joy->setTestInput(0.0f, 0.0f);
+      return;
+    }
+    // At the first lane with no tool yet: wait for the wheel there, the clock has not started.
+    if (!j->herramienta && fase_ == Fase::Barrer) {
+      j->joy->setTestInput(0.0f, 0.0f);
+      return;
+    }
     Vec2 pos = plano(j->object().position());
-    Vec2 mando = decidir(pos);
+    Vec2 mando = vigilar(pos);
     if (cajas_)
       if (std::optional<Vec2> c = aCaja(pos)) mando = *c;
     if (trazar_ && e_.frameCount() % 30 == 0)
@@ -117,12 +144,38 @@ class Bot {
     // Reversed controls: push the stick the other way to go where we mean to.
     if (j->orden < 0) mando = -mando;
     // Frozen: the ice breaks by wiggling the stick from side to side.
-    if (Jugador::cong) mando = Vec2((e_.frameCount() / 6) % 2 == 0 ? 1.0f : -1.0f, 0.0f);
+    if (Jugador::cong) {
+      if (!helado_) log("frozen");
+      mando = Vec2((e_.frameCount() / 6) % 2 == 0 ? 1.0f : -1.0f, 0.0f);
+    }
+    helado_ = Jugador::cong;
     j->joy->setTestInput(mando.x, mando.y);
   }
 
  private:
   enum class Fase { Volver, Ir, Barrer, Limpiar };
+
+  // How far the mounted tool's colliders reach to each side of the player. Lanes keep clear of
+  // the walls by that much, and lie further apart than the tool is wide: a load spreads as it goes,
+  // and what spills off one sweep is taken by the next.
+  bool medirHerramienta(const Jugador& j) {
+    std::vector<rp::BoxCollider*> cajas;
+    j.herramienta->getComponentsInChildren(cajas);
+    const Object& cuerpo = j.object();
+    float ancho = 0.0f;
+    for (rp::BoxCollider* c : cajas) {
+      const Vec3 h = c->size() * 0.5f;
+      for (int k = 0; k < 8; ++k) {
+        Vec3 esquina = c->center() + Vec3(k & 1 ? h.x : -h.x, k & 2 ? h.y : -h.y, k & 4 ? h.z : -h.z);
+        Vec3 local = cuerpo.inverseTransformPoint(c->object().transformPoint(esquina));
+        ancho = std::max(ancho, std::fabs(local.x));
+      }
+    }
+    if (ancho <= 0.0f) return false;
+    medio_ = std::max(1.95f, ancho + 0.3f);
+    carril_ = std::max(3.2f, 2.5f * ancho);
+    return true;
+  }
 
   void leerCampo(CreadorEscenario& g) {
     // The river runs along x (edge rivers at high or low z, middle rivers without `arriba`) or z.
@@ -191,7 +244,7 @@ class Bot {
     });
     for (size_t zi : orden) {
       const Zona& z = zonas_[zi];
-      float lo = z.latMin() + kMedioAncho, hi = z.latMax() - kMedioAncho;
+      float lo = z.latMin() + medio_, hi = z.latMax() - medio_;
       std::vector<float> lats;
       if (hi <= lo) {
         lats.push_back((z.latMin() + z.latMax()) * 0.5f);
@@ -204,10 +257,10 @@ class Bot {
         std::vector<Rect> cerca = peligros_;
         if (puente_) cerca.push_back(*puente_);
         for (const Rect& p : cerca) {
-          if (!z.r.contains(p.min, kMedioAncho + 2.0f) && !z.r.contains(p.max, kMedioAncho + 2.0f)) continue;
+          if (!z.r.contains(p.min, medio_ + 2.0f) && !z.r.contains(p.max, medio_ + 2.0f)) continue;
           Vec2 b = banda(p);
-          anclas.push_back(b.x - kMedioAncho - 0.05f);
-          anclas.push_back(b.y + kMedioAncho + 0.05f);
+          anclas.push_back(b.x - medio_ - 0.05f);
+          anclas.push_back(b.y + medio_ + 0.05f);
         }
         anclas.erase(std::remove_if(anclas.begin(), anclas.end(), [&](float a) { return a < lo || a > hi; }),
                      anclas.end());
@@ -218,14 +271,14 @@ class Bot {
           lats.push_back(anclas[i]);
           if (i + 1 == anclas.size()) break;
           float hueco = anclas[i + 1] - anclas[i];
-          int n = static_cast<int>(std::ceil(hueco / kAnchoCarril)) - 1;
+          int n = static_cast<int>(std::ceil(hueco / carril_)) - 1;
           for (int k = 1; k <= n; ++k) lats.push_back(anclas[i] + hueco * static_cast<float>(k) / static_cast<float>(n + 1));
         }
         // A lane that ends on the bridge would push its load onto it.
         if (puente_) {
           Vec2 b = banda(*puente_);
           lats.erase(std::remove_if(lats.begin(), lats.end(),
-                                    [&](float l) { return l > b.x - kMedioAncho && l < b.y + kMedioAncho; }),
+                                    [&](float l) { return l > b.x - medio_ && l < b.y + medio_; }),
                      lats.end());
         }
         if (lats.empty()) lats.push_back(lo);
@@ -234,16 +287,49 @@ class Bot {
       if (z.r.contains(jugador, 0.5f) && std::fabs(lats.back() - z.lat(jugador)) < std::fabs(lats.front() - z.lat(jugador)))
         std::reverse(lats.begin(), lats.end());
       for (float lat : lats) {
-        float desde = std::max(z.fondo() + 0.6f, std::min(z.fondo() + kMedioAncho + 0.05f, z.borde() - 1.6f));
+        float desde = std::max(z.fondo() + 0.5f, std::min(z.fondo() + kDesdeFondo, z.borde() - 1.6f));
         for (const Rect& p : peligros_) {
           float l0 = std::min(z.lat(p.min), z.lat(p.max)), l1 = std::max(z.lat(p.min), z.lat(p.max));
-          if (l1 < lat - kMedioAncho || l0 > lat + kMedioAncho) continue;
+          if (l1 < lat - medio_ || l0 > lat + medio_) continue;
           float cerca = std::max(z.prof(p.min), z.prof(p.max));
           if (cerca > desde && cerca < z.borde()) desde = cerca + 0.5f;
         }
         if (z.borde() - desde > 0.8f) carriles_.push_back({static_cast<int>(zi), lat, desde});
       }
     }
+  }
+
+  // A watch over every plan: a player that has hardly moved for two seconds is stuck (against a rim, a rock or a heap it cannot shift). It backs off and wriggles
+  // for a moment, and drops what it was doing: the lane, or the object it was after.
+  Vec2 vigilar(Vec2 pos) {
+    if (escape_ > 0) {
+      --escape_;
+      return escapeDir_;
+    }
+    Vec2 mando = decidir(pos);
+    if (quieto_ == 0 || largo(pos - ancla_) > 0.5f) {
+      ancla_ = pos;
+      quieto_ = 1;
+      return mando;
+    }
+    if (++quieto_ < 120) return mando;
+    quieto_ = 0;
+    log("stuck at " + texto(pos) + "; backing off");
+    float giro = (e_.frameCount() / 120) % 2 == 0 ? 2.3f : -2.3f;
+    Vec2 d = largo(mando) > 0.1f ? mando : Vec2(1.0f, 0.0f);
+    escapeDir_ = Vec2(d.x * std::cos(giro) - d.y * std::sin(giro), d.x * std::sin(giro) + d.y * std::cos(giro));
+    escape_ = 30;
+    historia_.clear();
+    if (fase_ == Fase::Limpiar) {
+      if (objetivo_) descartados_.push_back(*objetivo_);
+      objetivo_.reset();
+    } else if (fase_ == Fase::Volver) {
+      fase_ = actual_ < carriles_.size() ? Fase::Ir : Fase::Limpiar;
+    } else if (actual_ < carriles_.size()) {
+      ++actual_;
+      fase_ = actual_ < carriles_.size() ? Fase::Ir : Fase::Limpiar;
+    }
+    return escapeDir_;
   }
 
   // The stick for this frame.
@@ -271,7 +357,7 @@ class Bot {
       const Zona& z = zonas_[static_cast<size_t>(hecho.zona)];
       float lat = hecho.lat;
       if (actual_ >= 2 && carriles_[actual_ - 2].zona == hecho.zona) lat = (lat + carriles_[actual_ - 2].lat) * 0.5f;
-      if (!parado && z.r.contains(pos, 0.3f) && z.prof(pos) > z.fondo() + kMedioAncho + 0.05f)
+      if (!parado && z.r.contains(pos, 0.3f) && z.prof(pos) > z.fondo() + medio_ + 0.05f)
         return unidad(-z.u() + z.v() * std::clamp(lat - z.lat(pos), -1.0f, 1.0f));
       nuevaTarea(actual_ < carriles_.size() ? Fase::Ir : Fase::Limpiar);
     }
@@ -370,8 +456,8 @@ class Bot {
   std::optional<Vec2> detrasDe(Vec2 p, const Zona& z) const {
     float prof = z.prof(p) - 1.35f;
     if (prof < z.fondo() + 1.0f) return std::nullopt;
-    float lat = std::clamp(z.lat(p), z.latMin() + kMedioAncho, z.latMax() - kMedioAncho);
-    if (std::fabs(lat - z.lat(p)) > kMedioAncho - 0.1f) return std::nullopt;
+    float lat = std::clamp(z.lat(p), z.latMin() + medio_, z.latMax() - medio_);
+    if (std::fabs(lat - z.lat(p)) > medio_ - 0.1f) return std::nullopt;
     // Nothing to fall into on the way.
     for (float s = z.prof(p); s < z.borde(); s += 0.3f)
       for (const Rect& h : peligros_)
@@ -428,9 +514,9 @@ class Bot {
     // Behind it and in line: push.
     if (adelante < -0.5f && std::fabs(lado) < 0.5f) return unidad(u - v * lado);
     // Beside or ahead of it: go round, clear of it.
-    if (adelante > -1.0f && std::fabs(z.lat(pos) - z.lat(*objetivo_)) < kMedioAncho + 0.4f) {
-      float lat = z.lat(*objetivo_) + (lado >= 0.0f ? 1.0f : -1.0f) * (kMedioAncho + 0.8f);
-      lat = std::clamp(lat, z.latMin() + kMedioAncho, z.latMax() - kMedioAncho);
+    if (adelante > -1.0f && std::fabs(z.lat(pos) - z.lat(*objetivo_)) < medio_ + 0.4f) {
+      float lat = z.lat(*objetivo_) + (lado >= 0.0f ? 1.0f : -1.0f) * (medio_ + 0.8f);
+      lat = std::clamp(lat, z.latMin() + medio_, z.latMax() - medio_);
       return hacia(pos, z.punto(z.prof(*d), lat));
     }
     return hacia(pos, *d);
@@ -452,6 +538,12 @@ class Bot {
   }
 
   rp::Engine& e_;
+  CreadorEscenario* g_ = nullptr;
+  bool planeado_ = false;
+  const Object* medida_ = nullptr;  // the tool the plan was measured for
+  bool helado_ = false;
+  float medio_ = 1.95f;  // half the tool's width, and a little room
+  float carril_ = 3.2f;  // from one lane to the next
   bool cajas_ = false;
   int caja_ = -1;  // the box headed for, and since which frame
   int64_t desdeCaja_ = 0;
@@ -466,6 +558,10 @@ class Bot {
   int maniobra_ = 0;  // frames of wriggling left
   int atascos_ = 0;   // jams on the way to another piece
   Fase fase_ = Fase::Ir;
+  int quieto_ = 0;   // frames near `ancla_` while pushing the stick
+  Vec2 ancla_{0.0f};
+  int escape_ = 0;   // frames of backing off left
+  Vec2 escapeDir_{0.0f};
   std::vector<Vec2> historia_;
   std::optional<Vec2> objetivo_;
   std::vector<Vec2> descartados_;
@@ -522,6 +618,7 @@ int runBot(int level, uint64_t seed, bool /*headless*/, const BotOptions& opcion
   }
   auto owned = rp::makeEngine(false, true, seed);
   rp::Engine& engine = *owned;
+  engine.setProfiling(opciones.profile);
   rp::RenderSystem* dibujo = nullptr;
   if (fotos) {
     dibujo = engine.addSystem(std::make_unique<rp::RenderSystem>(engine, &ventana));
@@ -540,7 +637,7 @@ int runBot(int level, uint64_t seed, bool /*headless*/, const BotOptions& opcion
   }
   const double inicio = engine.time();
   // The countdown ends every level; this bound only guards against one that never ends.
-  const int64_t tope = 60LL * 60 * 20;
+  const int64_t tope = opciones.frames ? *opciones.frames : 60LL * 60 * 20;
   std::string resultado;
   int tomadas = 0;
   for (int64_t f = 0; f < tope && resultado.empty(); ++f) {
@@ -554,16 +651,17 @@ int runBot(int level, uint64_t seed, bool /*headless*/, const BotOptions& opcion
     if (activo(hud->menuVictoria)) resultado = "victory";
     else if (activo(hud->menuDerrota)) resultado = "defeat";
   }
-  if (resultado.empty()) {
+  if (resultado.empty() && !opciones.frames) {
     std::fprintf(stderr, "riverpush: level %d did not end\n", level);
     return 1;
   }
+  if (resultado.empty()) resultado = "unfinished";
   Escenario* esc = Escenario::inst.get();
   std::printf("{\"level\": %d, \"result\": \"%s\", \"seconds\": %.2f, \"counted\": %d, \"placed\": %d}\n", level,
               resultado.c_str(), engine.time() - inicio, static_cast<int>(Interfaz::cantObj),
               esc ? static_cast<int>(esc->x2) : 0);
   std::fflush(stdout);
-  return 0;
+  return opciones.atEnd ? opciones.atEnd(engine) : 0;
 }
 
 }  // namespace tools
