@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "SCRIPTS/GameIds.h"
 #include "app/App.h"
 
 namespace {
@@ -16,7 +17,7 @@ const char* kUsage =
     "usage: riverpush [options]\n"
     "  --headless            run without a window (fixed 1/60 s frames)\n"
     "  --frames F            stop after F frames (headless default: 600)\n"
-    "  --level N             start straight in level N (0-69) for this run, nothing stored\n"
+    "  --level N             start straight in level N (0-69); a victory there stores the next level\n"
     "  --seed S              seed the random draws (repeatable runs)\n"
     "  --dump-scene FILE|-   after the run, write the scene as JSON to FILE (or stdout)\n"
     "  --screenshot FILE.png render the frames, write the last one as PNG, exit\n"
@@ -86,13 +87,13 @@ int main(int argc, char** argv) {
       o.frames = static_cast<int>(*n);
     } else if (a == "--level") {
       auto v = value("level");
-      auto n = v ? parseInt(*v, 0, 69) : std::nullopt;
-      if (!n) return fail("--level needs a level number from 0 to 69, got '" + v.value_or("") + "'");
+      auto n = v ? parseInt(*v, 0, kNiveles - 1) : std::nullopt;
+      if (!n) return fail("--level needs a level number from 0 to " + std::to_string(kNiveles - 1) + ", got '" + v.value_or("") + "'");
       o.level = static_cast<int>(*n);
     } else if (a == "--dump-level") {
       auto v = value("dump-level");
-      auto n = v ? parseInt(*v, 0, 69) : std::nullopt;
-      if (!n) return fail("--dump-level needs a level number from 0 to 69, got '" + v.value_or("") + "'");
+      auto n = v ? parseInt(*v, 0, kNiveles - 1) : std::nullopt;
+      if (!n) return fail("--dump-level needs a level number from 0 to " + std::to_string(kNiveles - 1) + ", got '" + v.value_or("") + "'");
       o.dumpLevel = static_cast<int>(*n);
     } else if (a == "--seed") {
       auto v = value("seed");
