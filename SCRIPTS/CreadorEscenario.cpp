@@ -2,6 +2,7 @@
 #include "SCRIPTS/CreadorEscenario.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +24,14 @@ using rp::Vec3;
 
 namespace {
 
-// Round half to even, as the grid counts need (14.5 gives 14, 15.5 gives 16).
+// The whole number v, when it lies within int's range (a cast of anything else is undefined).
+std::optional<int> entero(float v) {
+  if (!(v >= -2147483648.0f && v < 2147483648.0f)) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+// Round half to even, as the grid counts need (14.5 gives 14, 15.5 gives 16). Only for sizes that
+// MedidasValidas has passed.
 int nearest(float v) { return static_cast<int>(std::nearbyint(v)); }
 
 void sinSitio(CreadorEscenario::Colocado::Tipo t, int i, int lado) {
@@ -97,7 +105,7 @@ void CreadorEscenario::onFirstFrame() {
 
 // ---------------------------------------------------------------- level table
 
-bool CreadorEscenario::PonerFilaDigito(int n) {
+bool CreadorEscenario::PonerFilaDigito(int n, std::string* motivo) {
   int t = n / 10;
   int d = n - 10 * t;
   if (d < 0 || d > 9) return false;
@@ -124,6 +132,16 @@ bool CreadorEscenario::PonerFilaDigito(int n) {
       {true, false, true, false, false, true, 18.0f, 20.0f, 1, 30.0f, 1, 40.0f},
   };
   const Fila& f = filas[d];
+  float factor = f.crece == 0 ? e : (f.crece == 1 ? g : 1.0f + static_cast<float>(t) * 0.5f);
+  std::optional<int> segundos = entero(f.tiempo * factor);
+  if (!segundos) {
+    if (motivo) {
+      char buf[48];
+      std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f.tiempo * factor));
+      *motivo = std::string("its time limit of ") + buf + " s is past any whole number of seconds";
+    }
+    return false;
+  }
   rioBorde = f.borde;
   arriba = f.ar;
   abajo = f.ab;
@@ -132,8 +150,7 @@ bool CreadorEscenario::PonerFilaDigito(int n) {
   enemigo = f.en;
   tamano = Vec2(f.w0 * e, f.d0 * e);
   margenObj = f.margen;
-  float factor = f.crece == 0 ? e : (f.crece == 1 ? g : 1.0f + static_cast<float>(t) * 0.5f);
-  tiempo = static_cast<int>(f.tiempo * factor);
+  tiempo = *segundos;
   objetivo = f.objetivo;
   objeto = d;
   if (d == 6) aumentoTamano = 1.5f;
@@ -154,7 +171,17 @@ bool CreadorEscenario::PonerParametros() {
   objetivo = 40.0f;
   objeto = d;
   tiempo = 60;
-  PonerFilaDigito(n);
+  std::string motivo;
+  if (!PonerFilaDigito(n, &motivo) && !motivo.empty()) {
+    rp::log("CreadorEscenario: level " + std::to_string(n) + ": " + motivo + "; level not built");
+    return false;
+  }
+  // Before the draws below, whose number grows with n: a field too large to build stops here.
+  if (static_cast<double>(tamano.x) * static_cast<double>(tamano.y) > static_cast<double>(celdasMax)) {
+    rp::log("CreadorEscenario: level " + std::to_string(n) + ": a field of " + std::to_string(tamano.x) + " x " +
+            std::to_string(tamano.y) + " is too large; level not built");
+    return false;
+  }
 
   std::vector<int> patron;
   if (d >= 0) {
@@ -205,13 +232,18 @@ struct Trazado {
   int filas = 0, columnas = 0;  // lines of the grid itself
 };
 
-Trazado trazado(const CreadorEscenario& g) {
+// Nothing when a count is past int's range.
+std::optional<Trazado> trazado(const CreadorEscenario& g) {
   float W = g.tamano.x, D = g.tamano.y, w = g.tamanoAgua.x;
   Trazado t;
   bool aLoLargoZ = g.rioBorde ? !(g.arriba || g.abajo) : g.arriba;
   // A river along z cuts the width, one along x the depth.
-  t.R = nearest(aLoLargoZ ? D : D - w);
-  t.C = nearest(aLoLargoZ ? W - w : W);
+  std::optional<int> R = entero(std::nearbyint(aLoLargoZ ? D : D - w));
+  std::optional<int> C = entero(std::nearbyint(aLoLargoZ ? W - w : W));
+  // One more line each way is counted for the spacing.
+  if (!R || !C || *R == INT_MAX || *C == INT_MAX) return std::nullopt;
+  t.R = *R;
+  t.C = *C;
   t.filas = t.R;
   t.columnas = t.C;
   if (!g.rioBorde) {
@@ -242,12 +274,19 @@ bool CreadorEscenario::MedidasValidas(std::string* campo, std::string* motivo) c
   if (!positivo(escalaAgua.x) || !positivo(escalaAgua.y) || !positivo(escalaAgua.z))
     return falla("escalaAgua", "must be above 0");
   if (!positivo(alturaSuelo)) return falla("alturaSuelo", "must be above 0");
-  Trazado t = trazado(*this);
+  std::optional<Trazado> cuenta = trazado(*this);
+  if (!cuenta) {
+    // A finite field whose count overflows can only come of a water wider than any field.
+    bool campoEnorme = !entero(tamano.x) || !entero(tamano.y);
+    return falla(campoEnorme ? "tamano" : "tamanoAgua", "a field of " + texto(tamano.x) + " x " + texto(tamano.y) +
+                                                            " with water " + texto(tamanoAgua.x) +
+                                                            " wide has more lines of cells than can be counted");
+  }
+  const Trazado& t = *cuenta;
   if (t.filas < 1 || t.columnas < 1)
     return falla("tamanoAgua", "water " + texto(tamanoAgua.x) + " wide leaves no cell on a field of " +
                                    texto(tamano.x) + " x " + texto(tamano.y));
-  // A bound on the cells keeps a wild level number from asking for a field that cannot be held.
-  if (static_cast<long long>(t.filas) * t.columnas > 250000)
+  if (static_cast<long long>(t.filas) * t.columnas > celdasMax)
     return falla("tamano", "a field of " + texto(tamano.x) + " x " + texto(tamano.y) + " is too large");
   if (rioBorde) return true;
   if (!positivo(tamanoPuente.x) || !positivo(tamanoPuente.y)) return falla("tamanoPuente", "must be above 0");

@@ -97,6 +97,8 @@ class CreadorEscenario : public rp::Component {
 
   // Tries a search makes before it gives up on its item.
   static constexpr int intentosMax = 1000;
+  // Cells a level may have: a wild level number must not ask for a field that cannot be held.
+  static constexpr long long celdasMax = 250000;
 
   void onCreate() override;
   void onFirstFrame() override;
@@ -104,8 +106,10 @@ class CreadorEscenario : public rp::Component {
   // False, with a log line, when the level name is not a decimal integer.
   bool PonerParametros();
   // The rows of the level table that need no random draw: river flags, field size, margin in cells,
-  // time, goal, object kind and the growth of large objects. False when n has no such row.
-  bool PonerFilaDigito(int n);
+  // time, goal, object kind and the growth of large objects. False when n has no such row, or (with
+  // the reason in `motivo`, and nothing set) when its time limit or field size is past what a number
+  // of the build can hold.
+  bool PonerFilaDigito(int n, std::string* motivo = nullptr);
 
   // Searches of the grid. Each reserves what it returns; nothing when no room was found.
   std::optional<rp::Vec2> posElemento(int tam);  // (column, row)

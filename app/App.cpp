@@ -31,7 +31,7 @@ void setUpDataFolder(const std::string& dir) {
   rp::Store::setLogSink([](const std::string& line) { rp::log(line); });
   std::string err;
   if (rp::ensureDataFolder(&err)) {
-    rp::Log::setFile(rp::dataFolder() + "/riverpush.log");
+    if (!rp::Log::setFile(rp::dataFolder() + "/riverpush.log", &err)) rp::log(err + "; the log goes to the terminal only");
     rp::Analytics::setEventFile(rp::dataFolder() + "/analytics-events.log");
     // The sound clips are made once and kept beside the settings.
     rp::ClipLibrary::useCache(rp::dataFolder() + "/clips.cache");

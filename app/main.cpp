@@ -1,11 +1,14 @@
 // riverpush: the game, and its headless inspection modes.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 
+#include "SCRIPTS/GameIds.h"
 #include "app/App.h"
 
 namespace {
@@ -14,11 +17,11 @@ const char* kUsage =
     "usage: riverpush [options]\n"
     "  --headless            run without a window (fixed 1/60 s frames)\n"
     "  --frames F            stop after F frames (headless default: 600)\n"
-    "  --level N             start straight in level N (0-69) for this run, nothing stored\n"
+    "  --level N             start straight in level N (0-69); a victory there stores the next level\n"
     "  --seed S              seed the random draws (repeatable runs)\n"
     "  --dump-scene FILE|-   after the run, write the scene as JSON to FILE (or stdout)\n"
     "  --screenshot FILE.png render the frames, write the last one as PNG, exit\n"
-    "  --size WxH            window or screenshot size in pixels (default 540x960)\n"
+    "  --size WxH            window or screenshot size in pixels, 64 to 4096 a side (default 540x960)\n"
     "  --dump-level N        print level N as built, as JSON, without running it\n"
     "  --bot                 with --level: play the level through the joystick and print the result\n"
     "  --powerups            with --level: as --bot, but take the power-up boxes first, print each\n"
@@ -27,19 +30,29 @@ const char* kUsage =
     "  --profile             print the time of each frame step at exit\n"
     "  --help                this text\n";
 
+// Every GL context holds a 4096-pixel side in practice, and a frame that size is drawn in seconds; the
+// window also checks the context's own limits when it opens.
+constexpr long long kMinSide = 64;
+constexpr long long kMaxSide = 4096;
+
 int fail(const std::string& msg) {
   std::fprintf(stderr, "riverpush: %s\n", msg.c_str());
   return 2;
 }
 
-// Whole number in [lo, hi], or nothing.
+// Whole number in [lo, hi], or nothing; a number past the 64-bit range is nothing too.
 std::optional<long long> parseInt(const std::string& s, long long lo, long long hi) {
-  if (s.empty()) return std::nullopt;
-  size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
-  if (i == s.size() || s.size() > 19) return std::nullopt;
-  for (size_t k = i; k < s.size(); ++k)
-    if (s[k] < '0' || s[k] > '9') return std::nullopt;
-  long long v = std::stoll(s);
+  const char* p = s.data();
+  const char* end = p + s.size();
+  bool negative = p != end && *p == '-';
+  if (p != end && (*p == '+' || *p == '-')) ++p;
+  if (p == end || *p < '0' || *p > '9') return std::nullopt;
+  unsigned long long magnitude = 0;
+  auto [stop, ec] = std::from_chars(p, end, magnitude);
+  if (ec != std::errc() || stop != end) return std::nullopt;
+  constexpr unsigned long long kMax = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+  if (magnitude > kMax + (negative ? 1u : 0u)) return std::nullopt;
+  long long v = negative ? static_cast<long long>(0ull - magnitude) : static_cast<long long>(magnitude);
   if (v < lo || v > hi) return std::nullopt;
   return v;
 }
@@ -70,22 +83,22 @@ int main(int argc, char** argv) {
     } else if (a == "--frames") {
       auto v = value("frames");
       auto n = v ? parseInt(*v, 0, 100000000) : std::nullopt;
-      if (!n) return fail("--frames needs a whole number of frames (0 or more), got '" + v.value_or("") + "'");
+      if (!n) return fail("--frames needs a whole number of frames from 0 to 100000000, got '" + v.value_or("") + "'");
       o.frames = static_cast<int>(*n);
     } else if (a == "--level") {
       auto v = value("level");
-      auto n = v ? parseInt(*v, 0, 69) : std::nullopt;
-      if (!n) return fail("--level needs a level number from 0 to 69, got '" + v.value_or("") + "'");
+      auto n = v ? parseInt(*v, 0, kNiveles - 1) : std::nullopt;
+      if (!n) return fail("--level needs a level number from 0 to " + std::to_string(kNiveles - 1) + ", got '" + v.value_or("") + "'");
       o.level = static_cast<int>(*n);
     } else if (a == "--dump-level") {
       auto v = value("dump-level");
-      auto n = v ? parseInt(*v, 0, 69) : std::nullopt;
-      if (!n) return fail("--dump-level needs a level number from 0 to 69, got '" + v.value_or("") + "'");
+      auto n = v ? parseInt(*v, 0, kNiveles - 1) : std::nullopt;
+      if (!n) return fail("--dump-level needs a level number from 0 to " + std::to_string(kNiveles - 1) + ", got '" + v.value_or("") + "'");
       o.dumpLevel = static_cast<int>(*n);
     } else if (a == "--seed") {
       auto v = value("seed");
       auto n = v ? parseInt(*v, 0, 9223372036854775807LL) : std::nullopt;
-      if (!n) return fail("--seed needs a whole number (0 or more), got '" + v.value_or("") + "'");
+      if (!n) return fail("--seed needs a whole number from 0 to 9223372036854775807, got '" + v.value_or("") + "'");
       o.seed = static_cast<uint64_t>(*n);
       o.seedGiven = true;
     } else if (a == "--dump-scene") {
@@ -99,9 +112,11 @@ int main(int argc, char** argv) {
     } else if (a == "--size") {
       auto v = value("size");
       size_t x = v ? v->find('x') : std::string::npos;
-      auto w = x != std::string::npos ? parseInt(v->substr(0, x), 64, 8192) : std::nullopt;
-      auto h = x != std::string::npos ? parseInt(v->substr(x + 1), 64, 8192) : std::nullopt;
-      if (!w || !h) return fail("--size needs WIDTHxHEIGHT in pixels (64-8192), got '" + v.value_or("") + "'");
+      auto w = x != std::string::npos ? parseInt(v->substr(0, x), kMinSide, kMaxSide) : std::nullopt;
+      auto h = x != std::string::npos ? parseInt(v->substr(x + 1), kMinSide, kMaxSide) : std::nullopt;
+      if (!w || !h)
+        return fail("--size needs WIDTHxHEIGHT in pixels, each side " + std::to_string(kMinSide) + " to " +
+                    std::to_string(kMaxSide) + ", got '" + v.value_or("") + "'");
       o.width = static_cast<int>(*w);
       o.height = static_cast<int>(*h);
     } else if (a == "--data-dir") {
@@ -113,5 +128,7 @@ int main(int argc, char** argv) {
     }
   }
   if (o.bot && !o.level) return fail(o.powerUps ? "--powerups needs --level N" : "--bot needs --level N");
+  // A headless run draws nothing, so it would have no picture to write.
+  if (o.headless && !o.screenshot.empty()) return fail("--screenshot draws the game and cannot go with --headless");
   return app::run(o);
 }

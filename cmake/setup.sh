@@ -3,12 +3,14 @@
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# install_missing [LIST]: the packages of LIST (packages.txt by default) that are not installed yet.
 install_missing() {
+  local list="${1:-$ROOT/packages.txt}"
   local missing=()
   while read -r pkg; do
     [[ -z "$pkg" || "$pkg" == \#* ]] && continue
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-  done < "$ROOT/packages.txt"
+  done < "$list"
   if ((${#missing[@]})); then
     echo "installing: ${missing[*]}" >&2
     local SUDO=""

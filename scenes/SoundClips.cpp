@@ -357,7 +357,11 @@ void registerSoundClips() {
   };
   std::vector<rp::ClipLibrary::Entry> clips;
   clips.reserve(kClipCount);
-  for (const auto& [name, make] : table) clips.push_back({name, [make] { return finish(make()); }});
+  // A structured binding is not captured: clang before 16 (the fuzz build's compiler) refuses it.
+  for (const auto& entry : table) {
+    std::function<Buf()> make = entry.second;
+    clips.push_back({entry.first, [make] { return finish(make()); }});
+  }
   rp::ClipLibrary::install(std::move(clips), {"Music", [] { return finish(musicLoop(), 0.7f, true); }});
 }
 

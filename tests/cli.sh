@@ -17,11 +17,32 @@ expect_exit() {
   fi
 }
 
-for bad in "--bogus" "--level 70" "--level -1" "--level x" "--frames" "--seed abc" "--size 10x10" "--bot" "--powerups"; do
+# Numbers past the 64-bit range, sizes no GL context should be asked for, and a pair that has no picture.
+for bad in "--bogus" "--level 70" "--level -1" "--level x" "--frames" "--seed abc" "--size 10x10" "--bot" "--powerups" \
+    "--frames 9223372036854775808" "--seed 9999999999999999999" "--seed -9223372036854775809" \
+    "--level 99999999999999999999" "--dump-level 9223372036854775808" "--frames +-5" \
+    "--size 9223372036854775808x640" "--size 360x18446744073709551616" "--size 8192x8192" "--size 4097x640" \
+    "--headless --screenshot shot.png"; do
   # shellcheck disable=SC2086
   expect_exit 2 $bad
   [[ $(wc -l <"$OUT/err") -eq 1 ]] || { echo "'$bad' should print one line"; cat "$OUT/err"; exit 1; }
   grep -q -- "${bad%% *}" "$OUT/err" || { echo "'$bad': the error does not name the option"; exit 1; }
+done
+
+# A FIFO in the data folder would block the start for ever: the run goes on instead (with one line
+# for the log, which is not kept elsewhere; the caches are made afresh).
+for name in riverpush.log clips.cache sprites.cache; do
+  rm -rf "$OUT/fifo"
+  mkdir -p "$OUT/fifo"
+  mkfifo "$OUT/fifo/$name"
+  set +e
+  timeout 60 "$BIN" --headless --frames 5 --data-dir "$OUT/fifo" >"$OUT/out" 2>"$OUT/err"
+  rc=$?
+  set -e
+  [[ $rc -eq 0 ]] || { echo "a FIFO $name: exit $rc"; cat "$OUT/err"; exit 1; }
+  if [[ $name == riverpush.log ]]; then
+    grep -q "riverpush.log is not a plain file" "$OUT/err" || { echo "a FIFO log: no line"; cat "$OUT/err"; exit 1; }
+  fi
 done
 
 expect_exit 0 --headless --frames 30 --dump-scene "$OUT/menu.json"

@@ -12,3 +12,10 @@ xvfb-run -a -s "-screen 0 640x1000x24" "$BIN" --screenshot "$OUT/menu.png" --fra
 # The level: the HUD's top bar (level, gems, goal bar, time) must show.
 xvfb-run -a -s "-screen 0 640x1000x24" "$BIN" --screenshot "$OUT/level.png" --level 0 --frames 5 --size 360x640 --seed 1
 "$CHECK" "$OUT/level.png" 0.0 0.0 1.0 0.12
+# A picture that cannot be written is one line and a failed run.
+set +e
+xvfb-run -a -s "-screen 0 640x1000x24" "$BIN" --screenshot /dev/full --frames 1 --size 360x640 --seed 1 2>"$OUT/err"
+rc=$?
+set -e
+[[ $rc -ne 0 ]] || { echo "a screenshot to /dev/full exited 0"; exit 1; }
+grep -q "cannot write /dev/full" "$OUT/err" || { echo "no line on the failed write"; cat "$OUT/err"; exit 1; }

@@ -6,11 +6,15 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/core/PlainFile.h"
+
 namespace rp {
 
 namespace {
 
 constexpr char kMagic[8] = {'R', 'P', 'K', 'E', 'P', 'T', '0', '1'};
+// Far above what is kept (the sounds take about 3 MB, the sprites under 2 MB).
+constexpr size_t kMaxKeptBytes = 256u * 1024u * 1024u;
 
 // 64-bit words mixed one by one (a flipped bit anywhere changes it), the tail byte by byte.
 uint64_t checksum(const char* p, size_t n) {
@@ -36,13 +40,10 @@ std::string programKey() {
 }
 
 bool readKept(const std::string& path, const std::string& key, std::string& body) {
-  std::ifstream f(path, std::ios::binary | std::ios::ate);
-  if (!f) return false;
-  std::streamoff size = f.tellg();
-  if (size < static_cast<std::streamoff>(sizeof kMagic + 2 * sizeof(uint64_t))) return false;
-  std::string data(static_cast<size_t>(size), '\0');
-  f.seekg(0);
-  if (!f.read(data.data(), size)) return false;
+  // Only a plain file is read: a FIFO in its place would block the start for ever.
+  std::string data, error;
+  if (!readPlainFile(path, data, error, kMaxKeptBytes)) return false;
+  if (data.size() < sizeof kMagic + 2 * sizeof(uint64_t)) return false;
   size_t end = data.size() - sizeof(uint64_t);
   uint64_t sum = 0;
   std::memcpy(&sum, data.data() + end, sizeof sum);

@@ -7,8 +7,9 @@
 namespace rp::Log {
 
 void write(std::string_view line);
-// Also append lines to this file (empty path: no file).
-void setFile(const std::string& path);
+// Also append lines to this file (empty path: no file). A path that is no plain file (a FIFO, a
+// device, a link) is not opened: false, with the reason in `error`, and lines go to stderr only.
+bool setFile(const std::string& path, std::string* error = nullptr);
 // Keep stderr quiet (tests that expect log lines).
 void setEcho(bool toStderr);
 // Tests: collect every line written from now on.

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/core/Engine.h"
+#include "platform/core/PlainFile.h"
 
 namespace rp::Resources {
 namespace {
@@ -84,5 +85,9 @@ std::string folder() {
 void setFolder(const std::string& path) { reg().folder = path; }
 
 void setFolderMarker(const std::string& sub) { reg().marker = sub; }
+
+bool readDataFile(const std::string& relative, std::string& text, std::string& error, size_t maxBytes) {
+  return readPlainFile(folder() + "/" + relative, text, error, maxBytes);
+}
 
 }  // namespace rp::Resources

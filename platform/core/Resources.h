@@ -1,6 +1,7 @@
 #pragma once
 // Stored object templates, loaded by name. Builders are registered once per process; each engine
 // builds a template the first time it is asked for and keeps it.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -30,6 +31,15 @@ void setFolder(const std::string& path);
 // The sub-folder the game's Resources/ always holds (its level templates' folder, say), handed over
 // at start-up. Without one, any Resources/ above the program is taken.
 void setFolderMarker(const std::string& sub);
+
+// Stored data files are small; this bound sits far above any real one and keeps a wrong file (or a
+// link to an endless device) from taking the memory.
+inline constexpr size_t kMaxDataFileBytes = 64 * 1024;
+// Reads the data file `relative` (below folder()) whole into `text`. Only a regular file of at most
+// `maxBytes` is read: a FIFO, a device, a folder or anything larger is refused at once, with the
+// reason in `error` (which does not repeat the file's name).
+bool readDataFile(const std::string& relative, std::string& text, std::string& error,
+                  size_t maxBytes = kMaxDataFileBytes);
 
 }  // namespace Resources
 }  // namespace rp

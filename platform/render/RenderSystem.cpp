@@ -1,7 +1,10 @@
 #include "platform/render/RenderSystem.h"
 
+#include <GL/glew.h>
+
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/render/ParticleSystem.h"
@@ -32,6 +35,19 @@ bool RenderSystem::init() {
   renderer_ = std::make_unique<Renderer>();
   if (!renderer_->init(meshes())) {
     error_ = renderer_->error();
+    renderer_.reset();
+    return false;
+  }
+  // A drawable larger than the context can hold would be drawn cut off or not at all.
+  GLint viewport[2] = {0, 0};
+  GLint buffer = 0;
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &buffer);
+  glm::ivec2 size = window_->drawableSize();
+  int maxW = std::min(viewport[0], buffer), maxH = std::min(viewport[1], buffer);
+  if (maxW > 0 && maxH > 0 && (size.x > maxW || size.y > maxH)) {
+    error_ = "a picture of " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+             " pixels is larger than this GL context holds (" + std::to_string(maxW) + "x" + std::to_string(maxH) + ")";
     renderer_.reset();
     return false;
   }

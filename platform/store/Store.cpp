@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <sqlite3.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -63,15 +64,13 @@ std::string dbError(sqlite3* db, int code) {
   return msg.empty() ? sqlite3_errstr(code) : msg;
 }
 
-// Codes that say the file itself is not a usable settings database (as opposed to a busy lock,
-// a full disk or an I/O fault, where the file may well be fine and must stay where it is).
+// Only SQLite's own verdict that the file is no database or a damaged one sends it aside. Any other
+// failure (no permission, a lock, a full or failing disk, someone else's tables) says nothing against
+// the file, which then stays where it is.
 bool fileIsBad(int code) {
   switch (code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_ERROR:  // schema that is not ours
       return true;
     default:
       return false;
@@ -84,6 +83,35 @@ bool exists(const std::string& p) {
 }
 
 const char* const kSidecars[] = {"", "-wal", "-shm", "-journal"};
+
+// Why the settings file or one of its journal files cannot be used as it stands: only regular files
+// are opened, since a FIFO would block the start for ever and a link would let SQLite write its
+// journal files next to the target, outside the data folder. Empty when all is well (or absent).
+std::string notPlainFile(const std::string& file) {
+  for (const char* s : kSidecars) {
+    std::string p = file + s;
+    struct stat st {};
+    if (lstat(p.c_str(), &st) != 0) {
+      if (errno == ENOENT) continue;
+      return p + " cannot be examined (" + std::strerror(errno) + ")";
+    }
+    if (S_ISREG(st.st_mode)) continue;
+    const char* kind = S_ISLNK(st.st_mode)    ? "a symbolic link"
+                       : S_ISFIFO(st.st_mode) ? "a FIFO"
+                       : S_ISDIR(st.st_mode)  ? "a folder"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                                              : "a device";
+    return p + " is " + kind + ", not a plain file";
+  }
+  return {};
+}
+
+// The reason a file that is there cannot be read by this user, or empty. (Write access is SQLite's to
+// find out: a file it can only read is used read-only.)
+std::string noAccess(const std::string& file) {
+  if (access(file.c_str(), R_OK) == 0 || errno == ENOENT) return {};
+  return std::strerror(errno);
+}
 
 // Renames without replacing anything already there.
 bool renameNoReplace(const std::string& from, const std::string& to) {
@@ -208,6 +236,16 @@ Store::Store(const std::string& folder) {
     return;
   }
 
+  if (std::string problem = notPlainFile(file); !problem.empty()) {
+    report("settings store: " + problem + "; it is left as it is" + inMemoryNote);
+    openMemory();
+    return;
+  }
+  if (std::string problem = noAccess(file); !problem.empty()) {
+    report("settings store: cannot open " + file + " (" + problem + "); it is left as it is" + inMemoryNote);
+    openMemory();
+    return;
+  }
   bool hadFile = exists(file);
   std::string error;
   switch (openFile(file, &error)) {
@@ -219,7 +257,7 @@ Store::Store(const std::string& folder) {
       return;
     case Opened::Fault:
       // Busy, full or failing disk: the file may be fine, so it stays where it is.
-      report("settings store: cannot open " + file + " (" + error + ")" + inMemoryNote);
+      report("settings store: cannot open " + file + " (" + error + "); it is left as it is" + inMemoryNote);
       loadIntoMemory(file);
       return;
     case Opened::Bad:
@@ -260,7 +298,8 @@ void Store::close() {
 
 Store::Opened Store::openFile(const std::string& file, std::string* error) {
   close();
-  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                           nullptr);
   auto fail = [&](int code, Opened kind) {
     *error = dbError(db_, code);
     close();
@@ -297,7 +336,12 @@ Store::Opened Store::openFile(const std::string& file, std::string* error) {
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) return checked(rc);
   if (rc == SQLITE_ROW) {
     rc = prepareStatements();
-    if (rc != SQLITE_OK) return checked(rc);  // a table of that name that is not ours
+    if (rc != SQLITE_OK) {
+      std::string detail = dbError(db_, rc);
+      checked(rc);
+      *error = "its table kv is not the game's: " + detail;
+      return Opened::Fault;
+    }
   }
 
   // WAL with full sync: each commit is durable on return and a kill cannot tear the file.
@@ -360,8 +404,8 @@ bool Store::openMemory(sqlite3* copyFrom) {
 void Store::loadIntoMemory(const std::string& file) {
   sqlite3* source = nullptr;
   bool loaded = false;
-  if (exists(file)) {
-    if (sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+  if (exists(file) && notPlainFile(file).empty()) {
+    if (sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK) {
       sqlite3_busy_timeout(source, 2000);
       loaded = openMemory(source);
     }
@@ -370,9 +414,8 @@ void Store::loadIntoMemory(const std::string& file) {
       // file alone, which after a clean exit holds everything.
       sqlite3_close_v2(source);
       source = nullptr;
-      if (sqlite3_open_v2(immutableUri(file).c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-          SQLITE_OK)
-        loaded = openMemory(source);
+      const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW;
+      if (sqlite3_open_v2(immutableUri(file).c_str(), &source, flags, nullptr) == SQLITE_OK) loaded = openMemory(source);
     }
   }
   if (!loaded) openMemory(nullptr);

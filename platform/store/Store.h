@@ -3,8 +3,10 @@
 //
 // A missing key reads 0. Every set is its own committed, synced transaction, so a value is on disk
 // by the time set() returns and a kill at any moment leaves the file readable. A store that cannot
-// be opened never stops the game: a damaged file is moved aside and a fresh one started; a folder
-// that cannot be written leaves the game running on a store in memory.
+// be opened never stops the game: a file SQLite reports as no database or corrupt is moved aside and
+// a fresh one started; any other failure (a file the user may not read, a path that is no plain file,
+// a lock, someone else's tables, a folder that cannot be written) leaves every file as it is and the
+// game running on a store in memory, with one line saying why.
 #include <cstdint>
 #include <functional>
 #include <memory>

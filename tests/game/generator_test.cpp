@@ -281,6 +281,20 @@ TEST(LevelTable, NegativeNumbersAndNames) {
   rp::Log::stopCapture();
   ASSERT_EQ(l.size(), 1u);
   EXPECT_NE(l[0].find("\"diez\""), std::string::npos);
+
+  // Numbers whose time limit or field no build can hold stop with one line, before any cast out of
+  // range and before the drawn mix, whose length grows with the number.
+  const std::pair<const char*, const char*> lejos[] = {
+      {"999999998", "time limit"}, {"2147483647", "time limit"}, {"20000", "too large"}};
+  for (auto [nombre, dice] : lejos) {
+    rp::Log::startCapture();
+    Suelto s(nombre);
+    EXPECT_FALSE(s.g.PonerParametros()) << nombre;
+    auto lineas = rp::Log::captured();
+    rp::Log::stopCapture();
+    ASSERT_EQ(lineas.size(), 1u) << nombre;
+    EXPECT_NE(lineas[0].find(dice), std::string::npos) << lineas[0];
+  }
 }
 
 // ---------------------------------------------------------------- searches

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -133,7 +135,6 @@ TEST_F(StoreTest, UnreadableFileIsKeptAsideAndAnEmptyStoreStarts) {
       {"garbage", [](const fs::path&) { return std::string("this is not a database file, just text\n", 40); }},
       {"binary noise", [](const fs::path&) { return std::string(8192, '\x7f'); }},
       {"damaged pages", damagedPages},
-      {"foreign schema", foreignDatabase},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -157,6 +158,146 @@ TEST_F(StoreTest, UnreadableFileIsKeptAsideAndAnEmptyStoreStarts) {
     s.setInt("gemas", 3);
     EXPECT_EQ(s.getInt("gemas"), 3);
   }
+}
+
+// Runs `body` in a child process as an ordinary user, since no permission binds root; returns what
+// the body reports (empty when all was as expected).
+std::string asOrdinaryUser(const std::function<std::string()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  pid_t pid = fork();
+  if (pid < 0) return "no fork";
+  if (pid == 0) {
+    close(fds[0]);
+    std::string report;
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) report = "cannot become an ordinary user";
+    if (report.empty()) report = body();
+    if (write(fds[1], report.data(), report.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += " (the child failed: status " + std::to_string(status) + ")";
+  return out;
+}
+
+// A file SQLite does not call damaged (one the user may not read, someone else's tables) is no reason to
+// throw the player's progress away: the run goes on in memory and the file stays as it was.
+TEST_F(StoreTest, FileThatCannotBeOpenedStaysWhereItIs) {
+  struct Case {
+    const char* what;
+    bool otherOwner;     // the file belongs to someone else (only root can set that up)
+    fs::perms mode;      // the file's mode
+    const char* saying;  // what the line names as the cause
+  };
+  const Case cases[] = {
+      {"another user's file, mode 600", true, fs::perms::owner_read | fs::perms::owner_write, "Permission denied"},
+      {"own file, mode 000", false, fs::perms::none, "Permission denied"},
+      {"foreign schema", false, fs::perms::owner_read | fs::perms::owner_write, "table kv is not the game's"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.otherOwner && geteuid() != 0) continue;
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    if (std::string(c.what) == "foreign schema") {
+      foreignDatabase(db());
+    } else {
+      Store s(dir_.string());
+      s.setInt("nivel", 37);
+      s.setInt("gemas", 123);
+    }
+    const std::string before = readFile(db());
+    // The folder is the player's to write in; only the file is out of reach.
+    fs::permissions(dir_, fs::perms::all);
+    fs::permissions(db(), c.mode);
+    const bool asOther = c.otherOwner || c.mode == fs::perms::none;
+    auto opens = [&]() -> std::string {
+      lines_.clear();
+      Store s(dir_.string());
+      if (s.persistent()) return "the store took the file";
+      if (lines_.size() != 1) return "expected one line, got " + std::to_string(lines_.size());
+      for (const std::string& part : {db().string(), std::string(c.saying), std::string("memory")})
+        if (lines_[0].find(part) == std::string::npos) return "the line lacks '" + part + "': " + lines_[0];
+      s.setInt("gemas", 1);
+      if (s.getInt("gemas") != 1) return "the store in memory lost a value";
+      return {};
+    };
+    EXPECT_EQ(asOther ? asOrdinaryUser(opens) : opens(), "");
+    fs::permissions(db(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(asideFiles(dir_).empty());
+    EXPECT_TRUE(readFile(db()) == before) << "the file was changed";
+    if (std::string(c.what) != "foreign schema") {
+      lines_.clear();
+      Store s(dir_.string());
+      EXPECT_EQ(s.getInt("nivel"), 37);
+      EXPECT_EQ(s.getInt("gemas"), 123);
+    }
+  }
+}
+
+// Only a plain file is opened: a FIFO would hang the start for ever, and through a link SQLite would
+// write its journal next to the target, outside the data folder.
+TEST_F(StoreTest, PathThatIsNoPlainFileIsLeftAlone) {
+  const fs::path outside = dir_.string() + "-outside";
+  const bool devJournalBefore = fs::exists("/dev/null-journal");
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& db, const fs::path& outside)> make;
+    const char* saying;
+  };
+  auto fifo = [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); };
+  const Case cases[] = {
+      {"FIFO", [&](const fs::path& d, const fs::path&) { fifo(d); }, "a FIFO"},
+      {"link to a settings file elsewhere",
+       [](const fs::path& d, const fs::path& o) { fs::create_symlink(o / Store::kFileName, d); }, "symbolic link"},
+      {"link to /dev/null", [](const fs::path& d, const fs::path&) { fs::create_symlink("/dev/null", d); },
+       "symbolic link"},
+      {"folder", [](const fs::path& d, const fs::path&) { fs::create_directory(d); }, "a folder"},
+      {"FIFO journal", [&](const fs::path& d, const fs::path&) { fifo(d.string() + "-journal"); }, "a FIFO"},
+      {"linked WAL",
+       [](const fs::path& d, const fs::path& o) { fs::create_symlink(o / "settings.db-wal", d.string() + "-wal"); },
+       "symbolic link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::remove_all(outside);
+    fs::create_directories(dir_);
+    { Store(outside.string()).setInt("nivel", 37); }
+    std::vector<fs::path> outsideBefore;
+    for (auto& e : fs::directory_iterator(outside)) outsideBefore.push_back(e.path());
+    c.make(db(), outside);
+    lines_.clear();
+    {
+      Store s(dir_.string());
+      EXPECT_FALSE(s.persistent());
+      ASSERT_EQ(lines_.size(), 1u);
+      EXPECT_NE(lines_[0].find(c.saying), std::string::npos) << lines_[0];
+      EXPECT_NE(lines_[0].find("memory"), std::string::npos) << lines_[0];
+      EXPECT_EQ(s.getInt("nivel"), 0);
+      s.setInt("nivel", 5);
+      EXPECT_EQ(s.getInt("nivel"), 5);
+    }
+    std::vector<fs::path> outsideAfter;
+    for (auto& e : fs::directory_iterator(outside)) outsideAfter.push_back(e.path());
+    std::sort(outsideBefore.begin(), outsideBefore.end());
+    std::sort(outsideAfter.begin(), outsideAfter.end());
+    EXPECT_EQ(outsideAfter, outsideBefore) << "files were made outside the data folder";
+    if (!devJournalBefore) {
+      EXPECT_FALSE(fs::exists("/dev/null-journal")) << "a journal was made in /dev";
+    }
+    EXPECT_EQ(Store(outside.string()).getInt("nivel"), 37);
+    EXPECT_TRUE(asideFiles(dir_).empty());
+    EXPECT_TRUE(fs::exists(fs::symlink_status(db())) || std::string(c.what).find("journal") != std::string::npos ||
+                std::string(c.what).find("WAL") != std::string::npos);
+  }
+  fs::remove_all(outside);
 }
 
 TEST_F(StoreTest, SecondCorruptFileDoesNotReplaceTheFirst) {

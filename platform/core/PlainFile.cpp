@@ -1,0 +1,55 @@
+#include "platform/core/PlainFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace rp {
+
+bool readPlainFile(const std::string& path, std::string& text, std::string& error, size_t maxBytes) {
+  text.clear();
+  // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::string("cannot be read (") + std::strerror(errno) + ")";
+    return false;
+  }
+  struct stat st {};
+  bool ok = false;
+  if (fstat(fd, &st) != 0) {
+    error = std::string("cannot be read (") + std::strerror(errno) + ")";
+  } else if (!S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file (a FIFO, socket or device)";
+  } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    error = "is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
+  } else {
+    // Read one byte past the bound, in case the file grew since it was measured.
+    text.resize(maxBytes + 1);
+    size_t got = 0;
+    ok = true;
+    while (got < text.size()) {
+      ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        error = std::string("cannot be read (") + std::strerror(errno) + ")";
+        ok = false;
+        break;
+      }
+      got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+    if (ok && got > maxBytes) {
+      error = "holds more than the " + std::to_string(maxBytes) + " bytes allowed";
+      ok = false;
+    }
+  }
+  ::close(fd);
+  if (!ok) text.clear();
+  return ok;
+}
+
+}  // namespace rp
