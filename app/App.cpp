@@ -32,7 +32,8 @@ void setUpDataFolder(const std::string& dir) {
   std::string err;
   if (rp::ensureDataFolder(&err)) {
     if (!rp::Log::setFile(rp::dataFolder() + "/riverpush.log", &err)) rp::log(err + "; the log goes to the terminal only");
-    rp::Analytics::setEventFile(rp::dataFolder() + "/analytics-events.log");
+    if (!rp::Analytics::setEventFile(rp::dataFolder() + "/analytics-events.log", &err))
+      rp::log(err + "; analytics events are kept for this run only");
     // The sound clips are made once and kept beside the settings.
     rp::ClipLibrary::useCache(rp::dataFolder() + "/clips.cache");
     rp::UiAtlas::get().useCache(rp::dataFolder() + "/sprites.cache");

@@ -30,8 +30,8 @@ for bad in "--bogus" "--level 70" "--level -1" "--level x" "--frames" "--seed ab
 done
 
 # A FIFO in the data folder would block the start for ever: the run goes on instead (with one line
-# for the log, which is not kept elsewhere; the caches are made afresh).
-for name in riverpush.log clips.cache sprites.cache; do
+# for the log and for the analytics events, which are not kept elsewhere; the caches are made afresh).
+for name in riverpush.log analytics-events.log clips.cache sprites.cache; do
   rm -rf "$OUT/fifo"
   mkdir -p "$OUT/fifo"
   mkfifo "$OUT/fifo/$name"
@@ -42,6 +42,8 @@ for name in riverpush.log clips.cache sprites.cache; do
   [[ $rc -eq 0 ]] || { echo "a FIFO $name: exit $rc"; cat "$OUT/err"; exit 1; }
   if [[ $name == riverpush.log ]]; then
     grep -q "riverpush.log is not a plain file" "$OUT/err" || { echo "a FIFO log: no line"; cat "$OUT/err"; exit 1; }
+  elif [[ $name == analytics-events.log ]]; then
+    grep -q "analytics-events.log is not a plain file" "$OUT/err" || { echo "a FIFO event file: no line"; cat "$OUT/err"; exit 1; }
   fi
 done
 

@@ -1,12 +1,8 @@
 #include "platform/core/Log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/core/PlainFile.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 
 namespace rp::Log {
@@ -40,24 +36,13 @@ bool setFile(const std::string& path, std::string* error) {
   State& s = st();
   if (s.file.is_open()) s.file.close();
   if (path.empty()) return true;
-  // Only a plain file (or a new one) is written: a FIFO would block the start for ever, and a link
-  // would send the lines somewhere outside the data folder.
-  struct stat st {};
   std::string why;
-  int fd = -1;
-  if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    why = S_ISLNK(st.st_mode) ? "is a symbolic link, not a plain file" : "is not a plain file";
-  else if ((fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644)) < 0)
-    why = std::strerror(errno);
-  else if (fstat(fd, &st) != 0)
-    why = std::strerror(errno);
-  else if (!S_ISREG(st.st_mode))
-    why = "is not a plain file";
-  if (fd >= 0) ::close(fd);
-  if (why.empty()) s.file.open(path, std::ios::app);
-  if (why.empty() && !s.file.is_open()) why = "cannot be opened";
+  if (checkPlainAppend(path, why)) {
+    s.file.open(path, std::ios::app);
+    if (!s.file.is_open()) why = "cannot be opened";
+  }
   if (why.empty()) return true;
-  if (error) *error = "log file " + path + " " + (why.rfind("is ", 0) == 0 ? why : "cannot be written (" + why + ")");
+  if (error) *error = "log file " + path + " " + why;
   return false;
 }
 void setEcho(bool on) { st().echo = on; }

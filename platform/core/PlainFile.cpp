@@ -52,4 +52,20 @@ bool readPlainFile(const std::string& path, std::string& text, std::string& erro
   return ok;
 }
 
+bool checkPlainAppend(const std::string& path, std::string& error) {
+  struct stat st {};
+  int fd = -1;
+  error.clear();
+  if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    error = S_ISLNK(st.st_mode) ? "is a symbolic link, not a plain file" : "is not a plain file";
+  else if ((fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644)) < 0)
+    error = std::string("cannot be written (") + std::strerror(errno) + ")";
+  else if (fstat(fd, &st) != 0)
+    error = std::string("cannot be written (") + std::strerror(errno) + ")";
+  else if (!S_ISREG(st.st_mode))
+    error = "is not a plain file";
+  if (fd >= 0) ::close(fd);
+  return error.empty();
+}
+
 }  // namespace rp

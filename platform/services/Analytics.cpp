@@ -1,5 +1,7 @@
 #include "platform/services/Analytics.h"
 
+#include "platform/core/PlainFile.h"
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -43,9 +45,13 @@ Analytics& Analytics::get() {
   return dormant;
 }
 
-void Analytics::setEventFile(const std::string& path) {
+bool Analytics::setEventFile(const std::string& path, std::string* error) {
+  std::string why;
+  bool ok = path.empty() || checkPlainAppend(path, why);
   std::lock_guard lock(fileMutex());
-  eventFile() = path;
+  eventFile() = ok ? path : std::string();
+  if (!ok && error) *error = "analytics event file " + path + " " + why;
+  return ok;
 }
 
 void Analytics::record(const std::string& what) {

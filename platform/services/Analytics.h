@@ -44,8 +44,9 @@ class Analytics final : public EngineSystem {
   // The running engine's service; without one installed, a dormant one that still records.
   static Analytics& get();
 
-  // Lines of the form "<what>" are appended to this file (empty: no file). Process-wide.
-  static void setEventFile(const std::string& path);
+  // Lines of the form "<what>" are appended to this file (empty: no file). Process-wide. Only a plain
+  // file is taken: otherwise false, with the reason in `error`, and no file is written.
+  static bool setEventFile(const std::string& path, std::string* error = nullptr);
 
   // Starts initialising the services core, with default options, off the main thread.
   AnalyticsInit initializeCore();
