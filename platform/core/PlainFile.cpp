@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -26,11 +27,17 @@ bool readPlainFile(const std::string& path, std::string& text, std::string& erro
   } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
     error = "is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed";
   } else {
-    // Read one byte past the bound, in case the file grew since it was measured.
-    text.resize(maxBytes + 1);
+    // Room for the measured size and one byte more, so a file that grew since it was measured is
+    // noticed; the buffer grows (up to one byte past the bound) only if it did. Sizing it by the bound
+    // would touch hundreds of megabytes for a few-megabyte cache.
+    text.resize(static_cast<size_t>(st.st_size) + 1);
     size_t got = 0;
     ok = true;
-    while (got < text.size()) {
+    for (;;) {
+      if (got == text.size()) {
+        if (text.size() > maxBytes) break;
+        text.resize(std::min(maxBytes + 1, text.size() * 2));
+      }
       ssize_t n = ::read(fd, text.data() + got, text.size() - got);
       if (n == 0) break;
       if (n < 0) {

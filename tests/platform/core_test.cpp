@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/PlainFile.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneDump.h"
@@ -409,4 +410,23 @@ TEST(TestWorldResetHooks, RunFirstAtEveryConstruction) {
   { TestWorld b; }
   EXPECT_EQ(runs, 2);
   EXPECT_FALSE(engineAround) << "hooks run before the new world's engine exists";
+}
+
+// A small file read under a large bound takes memory for the file, not for the bound; a file past the
+// bound is still refused.
+TEST(PlainFile, ReadsByTheFileSizeAndRefusesPastTheBound) {
+  std::string path = ::testing::TempDir() + "plain_file_small.txt";
+  {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("0123456789", f);
+    std::fclose(f);
+  }
+  std::string text, error;
+  ASSERT_TRUE(rp::readPlainFile(path, text, error, size_t(256) << 20)) << error;
+  EXPECT_EQ(text, "0123456789");
+  EXPECT_LT(text.capacity(), size_t(1) << 20);
+  EXPECT_FALSE(rp::readPlainFile(path, text, error, 9));
+  EXPECT_NE(error.find("more than the 9"), std::string::npos) << error;
+  std::remove(path.c_str());
 }
