@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/WorkerPool.h"
+
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
 #include <algorithm>
@@ -191,6 +193,167 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
   }
 }
 
+void DynamicsWorld::Collector::processIsland(btCollisionObject** bodies, int numBodies,
+                                             btPersistentManifold** manifolds, int numManifolds, int) {
+  // The body list is Bullet's scratch, reused for the next island.
+  Island is;
+  is.firstBody = w->islandBodies_.size();
+  is.bodies = numBodies;
+  is.firstManifold = w->islandManifolds_.size();
+  w->islandBodies_.insert(w->islandBodies_.end(), bodies, bodies + numBodies);
+  for (int i = 0; i < numManifolds; ++i)
+    if (manifolds[i]->getNumContacts() > 0) w->islandManifolds_.push_back(manifolds[i]);
+  is.numManifolds = static_cast<int>(w->islandManifolds_.size() - is.firstManifold);
+  w->islands_.push_back(is);
+}
+
+int DynamicsWorld::groupRoot(int i) {
+  while (groupParent_[static_cast<size_t>(i)] != i) {
+    int up = groupParent_[static_cast<size_t>(groupParent_[static_cast<size_t>(i)])];
+    groupParent_[static_cast<size_t>(i)] = up;
+    i = up;
+  }
+  return i;
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+  WorkerPool& pool = WorkerPool::shared();
+  btDispatcher* dispatcher = getDispatcher();
+  // Joints would have to follow their islands; the game has none, Bullet's way serves them.
+  if (m_constraints.size() > 0) {
+    btDiscreteDynamicsWorld::solveConstraints(info);
+    return;
+  }
+  islands_.clear();
+  islandBodies_.clear();
+  islandManifolds_.clear();
+  Collector collect;
+  collect.w = this;
+  m_islandManager->buildAndProcessIslands(dispatcher, this, &collect);
+
+  // Islands that meet the same kinematic body go together.
+  const int n = static_cast<int>(islands_.size());
+  groupParent_.resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) groupParent_[static_cast<size_t>(i)] = i;
+  kinematicIsland_.clear();
+  for (int i = 0; i < n; ++i) {
+    const Island& is = islands_[static_cast<size_t>(i)];
+    for (int j = 0; j < is.numManifolds; ++j) {
+      const btPersistentManifold* m = islandManifolds_[is.firstManifold + static_cast<size_t>(j)];
+      for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) {
+        if (!o->isKinematicObject()) continue;
+        auto it = std::find_if(kinematicIsland_.begin(), kinematicIsland_.end(), [&](auto& e) { return e.first == o; });
+        if (it == kinematicIsland_.end()) kinematicIsland_.emplace_back(o, i);
+        else groupParent_[static_cast<size_t>(groupRoot(i))] = groupRoot(it->second);
+      }
+    }
+  }
+  // Whole groups into as many batches as there are threads, largest first onto the lightest.
+  groupLoad_.assign(static_cast<size_t>(n), 0);
+  for (int i = 0; i < n; ++i) {
+    Island& is = islands_[static_cast<size_t>(i)];
+    is.group = groupRoot(i);
+    groupLoad_[static_cast<size_t>(is.group)] += static_cast<size_t>(is.bodies + 4 * is.numManifolds);
+  }
+  order_.clear();
+  for (int i = 0; i < n; ++i)
+    if (groupLoad_[static_cast<size_t>(i)] > 0 && groupRoot(i) == i) order_.push_back(i);
+  std::sort(order_.begin(), order_.end(), [&](int a, int b) {
+    size_t la = groupLoad_[static_cast<size_t>(a)], lb = groupLoad_[static_cast<size_t>(b)];
+    return la != lb ? la > lb : a < b;
+  });
+  const size_t threads = islandManifolds_.size() < kSpreadManifolds
+                             ? 1
+                             : std::min<size_t>(pool.helpers() + 1u, std::max<size_t>(order_.size(), 1));
+  batches_.resize(threads);
+  while (solvers_.size() < threads) solvers_.push_back(std::make_unique<btSequentialImpulseConstraintSolver>());
+  for (Batch& b : batches_) {
+    b.bodies.clear();
+    b.manifolds.clear();
+    b.load = 0;
+  }
+  groupBatch_.assign(static_cast<size_t>(n), 0);
+  for (int g : order_) {
+    size_t lightest = 0;
+    for (size_t k = 1; k < threads; ++k)
+      if (batches_[k].load < batches_[lightest].load) lightest = k;
+    batches_[lightest].load += groupLoad_[static_cast<size_t>(g)];
+    groupBatch_[static_cast<size_t>(g)] = static_cast<int>(lightest);
+  }
+  // Each batch keeps Bullet's island order and each island its own order.
+  for (const Island& is : islands_) {
+    Batch& b = batches_[static_cast<size_t>(groupBatch_[static_cast<size_t>(is.group)])];
+    b.bodies.insert(b.bodies.end(), islandBodies_.begin() + static_cast<std::ptrdiff_t>(is.firstBody),
+                    islandBodies_.begin() + static_cast<std::ptrdiff_t>(is.firstBody) + is.bodies);
+    auto first = islandManifolds_.begin() + static_cast<std::ptrdiff_t>(is.firstManifold);
+    b.manifolds.insert(b.manifolds.end(), first, first + is.numManifolds);
+  }
+  btIDebugDraw* draw = getDebugDrawer();
+  pool.run(threads, [&](size_t k) {
+    Batch& b = batches_[k];
+    if (b.bodies.empty() && b.manifolds.empty()) return;
+    solvers_[k]->solveGroup(b.bodies.data(), static_cast<int>(b.bodies.size()), b.manifolds.data(),
+                            static_cast<int>(b.manifolds.size()), nullptr, 0, info, draw, dispatcher);
+  });
+}
+
+namespace {
+
+// Shapes whose pair algorithms make their manifold when created and touch nothing else when
+// testing (box-box, sphere-box both ways, sphere-sphere).
+bool spreadable(const btCollisionShape* a, const btCollisionShape* b) {
+  auto simple = [](int t) { return t == BOX_SHAPE_PROXYTYPE || t == SPHERE_SHAPE_PROXYTYPE; };
+  return simple(a->getShapeType()) && simple(b->getShapeType());
+}
+
+void testPair(btBroadphasePair& pair, const btDispatcherInfo& info) {
+  auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+  btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+  btManifoldResult result(&wa, &wb);
+  pair.m_algorithm->processCollision(&wa, &wb, info, &result);
+}
+
+}  // namespace
+
+void ContactDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                                  btDispatcher* dispatcher) {
+  btBroadphasePairArray& all = pairs->getOverlappingPairArray();
+  if (info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE || all.size() < static_cast<int>(kSpreadFrom)) {
+    btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+    return;
+  }
+  // In order, as Bullet's own pass: algorithms (and so manifolds) are made here, and the pairs
+  // that might make one while testing are tested here.
+  spread_.clear();
+  for (int i = 0; i < all.size(); ++i) {
+    btBroadphasePair& pair = all[i];
+    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!spreadable(a->getCollisionShape(), b->getCollisionShape())) {
+      defaultNearCallback(pair, *this, info);
+      continue;
+    }
+    if (!needsCollision(a, b)) continue;
+    if (!pair.m_algorithm) {
+      btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+      btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+      pair.m_algorithm = findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    }
+    if (pair.m_algorithm) spread_.push_back(&pair);
+  }
+  if (spread_.size() < kSpreadFrom) {
+    for (btBroadphasePair* p : spread_) testPair(*p, info);
+    return;
+  }
+  const size_t pieces = (spread_.size() + kPiece - 1) / kPiece;
+  WorkerPool::shared().run(pieces, [&](size_t k) {
+    const size_t end = std::min(spread_.size(), (k + 1) * kPiece);
+    for (size_t i = k * kPiece; i < end; ++i) testPair(*spread_[i], info);
+  });
+}
+
 bool World::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   const ProxyInfo* a = infoOf(static_cast<btCollisionObject*>(p0->m_clientObject));
   const ProxyInfo* b = infoOf(static_cast<btCollisionObject*>(p1->m_clientObject));
@@ -216,6 +379,9 @@ World::World(PhysicsSystem& s)
   // Bullet's only setting for it is process-wide: a body that stays slow for 1 s sleeps.
   gDeactivationTime = 1.0f;
   si.m_splitImpulse = 1;
+  // A moving body's broadphase box is stretched a quarter of its size the way it moves, so that
+  // far fewer are taken out of the tree and put back as they travel.
+  broadphase.m_prediction = 0.5f;
   for (uint32_t& m : matrix) m = kAllLayers;
 }
 
@@ -931,6 +1097,9 @@ void World::step(float dt) {
   // test stays as it was.
   ++stamp;
   events_.clear();
+  // The helpers wake while Bullet moves the boxes, ready for the contact tests.
+  if (dyn.getPairCache()->getNumOverlappingPairs() >= static_cast<int>(ContactDispatcher::kSpreadFrom))
+    WorkerPool::shared().expect();
   dyn.stepSimulation(dt, 0, dt);
   btAlignedObjectArray<btRigidBody*>& moving = dyn.getNonStaticRigidBodies();
   for (int i = 0; i < moving.size(); ++i) {

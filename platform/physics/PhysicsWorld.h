@@ -103,14 +103,71 @@ class ContactIslands final : public btSimulationIslandManager {
   void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
 };
 
+// Runs the contact tests of boxes and spheres on several threads. Those pairs made their
+// manifolds when they were first met, and each test writes only its own, so the contacts (and
+// the manifolds' order) come out exactly as on one thread; every other pair is tested in order
+// on the calling thread, as Bullet does.
+class ContactDispatcher final : public btCollisionDispatcher {
+ public:
+  explicit ContactDispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {}
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override;
+  // Below this many such pairs a step is not worth spreading.
+  static constexpr size_t kSpreadFrom = 96;
+  static constexpr size_t kPiece = 32;  // pairs per piece of work
+
+ private:
+  std::vector<btBroadphasePair*> spread_;
+};
+
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c);
   // Only awake bodies: Bullet would predict (and damp) every sleeping one too. Notes the step's
   // tested bodies on the way (those awake as it begins).
   void predictUnconstraintMotion(btScalar dt) override;
+  // Islands share no body that the solver changes, so they are solved on several threads, each
+  // island's contacts in Bullet's order: the outcome does not depend on the threads. Islands that
+  // touch the same kinematic body are solved together (the solver marks that body as it goes).
+  // Manifolds without points are left out: islands join only through points, so such a manifold
+  // can reach into another island, where Bullet would take that body in twice and give it the
+  // step's forces twice.
+  void solveConstraints(btContactSolverInfo& info) override;
   uint32_t step = 0;
   std::vector<BodyRec*> tested;
+
+  // Below this many contact manifolds in all, a step is solved on the calling thread.
+  static constexpr size_t kSpreadManifolds = 128;
+
+ private:
+  struct Island {
+    size_t firstBody = 0;
+    int bodies = 0;
+    size_t firstManifold = 0;
+    int numManifolds = 0;
+    int group = 0;
+  };
+  struct Collector final : btSimulationIslandManager::IslandCallback {
+    DynamicsWorld* w = nullptr;
+    void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                       int islandId) override;
+  };
+  struct Batch {
+    std::vector<btCollisionObject*> bodies;
+    std::vector<btPersistentManifold*> manifolds;
+    size_t load = 0;
+  };
+  int groupRoot(int i);
+  std::vector<Island> islands_;
+  std::vector<btCollisionObject*> islandBodies_;
+  std::vector<btPersistentManifold*> islandManifolds_;
+  std::vector<int> groupParent_;
+  std::vector<std::pair<const btCollisionObject*, int>> kinematicIsland_;
+  std::vector<size_t> groupLoad_;
+  std::vector<int> groupBatch_;
+  std::vector<int> order_;
+  std::vector<Batch> batches_;
+  std::vector<std::unique_ptr<btSequentialImpulseConstraintSolver>> solvers_;
 };
 
 struct World {
@@ -147,7 +204,7 @@ struct World {
   PhysicsSystem& sys;
   btDefaultCollisionConfiguration config;
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
-  btCollisionDispatcher dispatcher;
+  ContactDispatcher dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   DynamicsWorld dyn;

@@ -1,0 +1,115 @@
+#include "platform/core/WorkerPool.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace rp {
+
+WorkerPool::WorkerPool(unsigned helpers) {
+  threads_.reserve(helpers);
+  for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { work(); });
+}
+
+WorkerPool::~WorkerPool() {
+  {
+    std::lock_guard lock(m_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+WorkerPool& WorkerPool::shared() {
+  static WorkerPool pool(std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1u));
+  return pool;
+}
+
+// Pieces are handed out one by one under the lock: they are few (tens) and each is much longer
+// than the hand-out. A helper that comes late takes nothing from a later burst by mistake: it
+// asks for pieces of the burst it came for.
+void WorkerPool::take(uint64_t burst) {
+  for (;;) {
+    const std::function<void(size_t)>* job;
+    size_t k;
+    {
+      std::lock_guard lock(m_);
+      if (burst_.load() != burst || next_ >= count_) return;
+      k = next_++;
+      job = job_;
+    }
+    (*job)(k);
+    std::lock_guard lock(m_);
+    if (++finished_ == count_) done_.notify_all();
+  }
+}
+
+namespace {
+inline void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+}  // namespace
+
+void WorkerPool::work() {
+  uint64_t seenBurst = 0, seenAlert = 0;
+  bool awake = false;  // told of a burst to come, or just out of one: another may follow soon
+  for (;;) {
+    if (awake) {
+      // Wait for it awake, a little while, without asking the system for anything.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kAwakeMicros);
+      for (int i = 0; burst_.load(std::memory_order_acquire) == seenBurst; ++i) {
+        pause();
+        if ((i & 63) == 0 && std::chrono::steady_clock::now() >= until) break;
+      }
+    }
+    if (burst_.load() == seenBurst) {
+      std::unique_lock lock(m_);
+      wake_.wait(lock, [&] { return stop_ || burst_.load() != seenBurst || alert_.load() != seenAlert; });
+      if (stop_) return;
+      seenAlert = alert_.load();
+      awake = true;
+      if (burst_.load() == seenBurst) continue;
+    }
+    seenBurst = burst_.load();
+    take(seenBurst);
+    awake = true;
+  }
+}
+
+void WorkerPool::expect() {
+  if (threads_.empty()) return;
+  {
+    std::lock_guard lock(m_);
+    alert_.fetch_add(1);
+  }
+  wake_.notify_all();
+}
+
+void WorkerPool::run(size_t count, const std::function<void(size_t)>& job) {
+  if (count == 0) return;
+  if (threads_.empty() || count == 1) {
+    for (size_t k = 0; k < count; ++k) job(k);
+    return;
+  }
+  std::lock_guard one(one_);
+  uint64_t burst;
+  {
+    std::lock_guard lock(m_);
+    job_ = &job;
+    count_ = count;
+    next_ = 0;
+    finished_ = 0;
+    burst = burst_.fetch_add(1) + 1;
+  }
+  wake_.notify_all();
+  take(burst);
+  // Only the pieces are waited for, not the helpers: one that comes late finds nothing left.
+  std::unique_lock lock(m_);
+  done_.wait(lock, [&] { return finished_ == count_; });
+  job_ = nullptr;
+}
+
+}  // namespace rp

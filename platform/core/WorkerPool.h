@@ -1,0 +1,56 @@
+#pragma once
+// A few threads kept for short bursts of work that splits into independent pieces (the contact
+// tests of one physics step, say). The caller works too, so a burst never waits for a thread to
+// wake before it starts.
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace rp {
+
+class WorkerPool {
+ public:
+  // `helpers` threads besides the caller; 0 runs everything on the caller.
+  explicit WorkerPool(unsigned helpers);
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  // The one the engine's systems share, with a helper per spare core (at most three).
+  static WorkerPool& shared();
+
+  // Says a burst is coming soon: the helpers wake now and wait for it awake, for a little while,
+  // so that they are at work as soon as it starts (waking takes longer than many bursts last).
+  void expect();
+  // Runs job(k) once for every k in [0, count), spread over the helpers and the caller, and
+  // returns when all have run. Pieces may run in any order and at the same time; one burst at a
+  // time (a second caller waits).
+  void run(size_t count, const std::function<void(size_t)>& job);
+  unsigned helpers() const { return static_cast<unsigned>(threads_.size()); }
+
+  // How long a helper stays awake for an expected burst, or for the next one after a burst.
+  static constexpr int kAwakeMicros = 500;
+
+ private:
+  void work();
+  void take(uint64_t burst);
+
+  std::vector<std::thread> threads_;
+  std::mutex one_;  // one run at a time
+  std::mutex m_;
+  std::condition_variable wake_, done_;
+  const std::function<void(size_t)>* job_ = nullptr;
+  size_t count_ = 0;
+  size_t next_ = 0;      // next piece to hand out; these three under m_
+  size_t finished_ = 0;  // pieces done
+  std::atomic<uint64_t> burst_{0};
+  std::atomic<uint64_t> alert_{0};
+  bool stop_ = false;
+};
+
+}  // namespace rp
