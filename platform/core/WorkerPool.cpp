@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 namespace rp {
 
@@ -19,9 +20,23 @@ WorkerPool::~WorkerPool() {
   for (std::thread& t : threads_) t.join();
 }
 
-WorkerPool& WorkerPool::shared() {
-  static WorkerPool pool(std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1u));
+namespace {
+std::unique_ptr<WorkerPool>& sharedPool() {
+  static std::unique_ptr<WorkerPool> pool;
   return pool;
+}
+}  // namespace
+
+WorkerPool& WorkerPool::shared() {
+  auto& pool = sharedPool();
+  if (!pool) pool = std::make_unique<WorkerPool>(std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1u));
+  return *pool;
+}
+
+void WorkerPool::setSharedHelpers(unsigned helpers) {
+  auto& pool = sharedPool();
+  pool.reset();
+  pool = std::make_unique<WorkerPool>(helpers);
 }
 
 // Pieces are handed out one by one under the lock: they are few (tens) and each is much longer

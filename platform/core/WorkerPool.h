@@ -23,6 +23,8 @@ class WorkerPool {
 
   // The one the engine's systems share, with a helper per spare core (at most three).
   static WorkerPool& shared();
+  // Makes the shared one anew with this many helpers (a test's way to compare); not while it runs.
+  static void setSharedHelpers(unsigned helpers);
 
   // Says a burst is coming soon: the helpers wake now and wait for it awake, for a little while,
   // so that they are at work as soon as it starts (waking takes longer than many bursts last).

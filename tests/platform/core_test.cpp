@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/PlainFile.h"
 #include "platform/core/Random.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneDump.h"
+#include "platform/core/WorkerPool.h"
 #include "support/TestWorld.h"
 
 using namespace rp;
@@ -429,4 +431,21 @@ TEST(PlainFile, ReadsByTheFileSizeAndRefusesPastTheBound) {
   EXPECT_FALSE(rp::readPlainFile(path, text, error, 9));
   EXPECT_NE(error.find("more than the 9"), std::string::npos) << error;
   std::remove(path.c_str());
+}
+
+// Every piece of every burst runs once, whether the helpers were woken ahead or not, and the
+// caller alone does it all when there are none.
+TEST(WorkerPoolTest, EveryPieceOfEveryBurstRunsOnce) {
+  for (unsigned helpers : {0u, 3u}) {
+    WorkerPool pool(helpers);
+    std::vector<std::atomic<int>> runs(97);
+    for (int burst = 0; burst < 300; ++burst) {
+      const size_t count = 1 + static_cast<size_t>(burst * 37 % 97);
+      for (auto& r : runs) r = 0;
+      if (burst % 3 == 0) pool.expect();
+      pool.run(count, [&](size_t k) { runs[k].fetch_add(1); });
+      for (size_t k = 0; k < runs.size(); ++k)
+        ASSERT_EQ(runs[k].load(), k < count ? 1 : 0) << "helpers " << helpers << " burst " << burst << " piece " << k;
+    }
+  }
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/core/WorkerPool.h"
 #include "platform/physics/Physics.h"
 #include "support/TestWorld.h"
 
@@ -617,4 +619,85 @@ TEST_F(PhysicsTest, MovesByGameCodeReachSleepingBodiesAndStatics) {
         break;
     }
   }
+}
+
+namespace {
+
+struct Pose {
+  Vec3 p;
+  Quat q;
+};
+
+// A crowded field: boxes apart on the floor (an island each), a pile pushed by a driven box,
+// balls, and two boxes that spring apart in the air. Returns every pose after `steps`, and the
+// largest change of the springing box's fall speed in one step once the two are apart.
+std::vector<Pose> crowdedField(unsigned helpers, int steps, float* worstFallStep) {
+  WorkerPool::setSharedHelpers(helpers);
+  std::vector<Pose> out;
+  {
+    TestWorld w{0.02};
+    Engine& e = w.engine();
+    Object* f = e.create("Floor");
+    f->setPosition(Vec3(0.0f, -0.5f, 0.0f));
+    f->addComponent<BoxCollider>(Vec3(80.0f, 1.0f, 80.0f));
+    std::vector<Object*> all;
+    auto box = [&](Vec3 p, float size, float mass) {
+      Object* o = e.create("Box");
+      o->setPosition(p);
+      o->addComponent<Rigidbody>(mass);
+      o->addComponent<BoxCollider>(Vec3(size));
+      all.push_back(o);
+      return o;
+    };
+    for (int i = 0; i < 12; ++i)
+      for (int j = 0; j < 12; ++j) box(Vec3(-30.0f + 1.5f * i, 0.3f, -30.0f + 1.5f * j), 0.5f, 1.0f);
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 6; ++j)
+        for (int k = 0; k < 3; ++k) box(Vec3(5.0f + 0.51f * i, 0.26f + 0.52f * k, 0.51f * j), 0.5f, 1.0f);
+    for (int i = 0; i < 20; ++i) {
+      Object* b = e.create("Ball");
+      b->setPosition(Vec3(5.0f + 0.4f * (i % 5), 3.0f + 0.5f * (i / 5), 1.0f));
+      b->addComponent<Rigidbody>(0.5f);
+      b->addComponent<SphereCollider>(0.18f);
+      all.push_back(b);
+    }
+    Object* pusher = box(Vec3(3.0f, 0.5f, 1.2f), 1.0f, 20.0f);
+    pusher->addComponent<Driver>()->v = Vec3(2.0f, 0.0f, 0.0f);
+    Object* x = box(Vec3(20.0f, 30.0f, 0.0f), 1.0f, 1.0f);
+    Object* y = box(Vec3(20.96f, 30.0f, 0.0f), 1.0f, 1.0f);
+    auto* ry = y->getComponent<Rigidbody>();
+    float worst = 0.0f, lastVy = 0.0f;
+    bool apart = false;
+    for (int s = 0; s < steps; ++s) {
+      w.step();
+      float gap = (y->position().x - x->position().x) - 1.0f;
+      if (apart) worst = std::max(worst, std::fabs(ry->velocity().y - lastVy));
+      apart = gap > 0.005f && gap < 0.04f;  // touching no more, but still near in the broadphase
+      lastVy = ry->velocity().y;
+    }
+    for (Object* o : all) out.push_back({o->position(), o->rotation()});
+    if (worstFallStep) *worstFallStep = worst;
+  }
+  WorkerPool::setSharedHelpers(3);
+  return out;
+}
+
+}  // namespace
+
+// The helper threads that test contacts and solve islands change nothing: the field comes out
+// bit for bit as on one thread, and a body that has just left another one is not handed the
+// step's forces twice.
+TEST(PhysicsThreads, HelperThreadsChangeNothing) {
+  float worst1 = 0.0f, worst3 = 0.0f;
+  const std::vector<Pose> one = crowdedField(0, 120, &worst1);
+  const std::vector<Pose> three = crowdedField(3, 120, &worst3);
+  ASSERT_EQ(one.size(), three.size());
+  for (size_t i = 0; i < one.size(); ++i) {
+    ASSERT_EQ(one[i].p, three[i].p) << "body " << i;
+    ASSERT_EQ(one[i].q, three[i].q) << "body " << i;
+  }
+  const float g = 9.81f * 0.02f;
+  EXPECT_GT(worst1, 0.5f * g);  // the springing box was seen falling apart from its partner
+  EXPECT_NEAR(worst1, g, 1e-4f);
+  EXPECT_NEAR(worst3, g, 1e-4f);
 }
