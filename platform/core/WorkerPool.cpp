@@ -44,15 +44,17 @@ void WorkerPool::setSharedHelpers(unsigned helpers) {
 // asks for pieces of the burst it came for.
 void WorkerPool::take(uint64_t burst) {
   for (;;) {
-    const std::function<void(size_t)>* job;
+    Piece piece;
+    void* job;
     size_t k;
     {
       std::lock_guard lock(m_);
       if (burst_.load() != burst || next_ >= count_) return;
       k = next_++;
+      piece = piece_;
       job = job_;
     }
-    (*job)(k);
+    piece(job, k);
     std::lock_guard lock(m_);
     if (++finished_ == count_) done_.notify_all();
   }
@@ -103,17 +105,18 @@ void WorkerPool::expect() {
   wake_.notify_all();
 }
 
-void WorkerPool::run(size_t count, const std::function<void(size_t)>& job) {
+void WorkerPool::runPieces(size_t count, Piece piece, void* job) {
   if (count == 0) return;
   if (threads_.empty() || count == 1) {
-    for (size_t k = 0; k < count; ++k) job(k);
+    for (size_t k = 0; k < count; ++k) piece(job, k);
     return;
   }
   std::lock_guard one(one_);
   uint64_t burst;
   {
     std::lock_guard lock(m_);
-    job_ = &job;
+    piece_ = piece;
+    job_ = job;
     count_ = count;
     next_ = 0;
     finished_ = 0;

@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <type_traits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -32,13 +32,20 @@ class WorkerPool {
   // Runs job(k) once for every k in [0, count), spread over the helpers and the caller, and
   // returns when all have run. Pieces may run in any order and at the same time; one burst at a
   // time (a second caller waits).
-  void run(size_t count, const std::function<void(size_t)>& job);
+  template <class Job>
+  void run(size_t count, Job&& job) {
+    using J = std::remove_reference_t<Job>;
+    runPieces(count, [](void* j, size_t k) { (*static_cast<J*>(j))(k); }, &job);
+  }
   unsigned helpers() const { return static_cast<unsigned>(threads_.size()); }
 
   // How long a helper stays awake for an expected burst, or for the next one after a burst.
   static constexpr int kAwakeMicros = 500;
 
  private:
+  using Piece = void (*)(void*, size_t);
+  // Without a std::function, so that a burst allocates nothing.
+  void runPieces(size_t count, Piece piece, void* job);
   void work();
   void take(uint64_t burst);
 
@@ -46,7 +53,8 @@ class WorkerPool {
   std::mutex one_;  // one run at a time
   std::mutex m_;
   std::condition_variable wake_, done_;
-  const std::function<void(size_t)>* job_ = nullptr;
+  Piece piece_ = nullptr;
+  void* job_ = nullptr;
   size_t count_ = 0;
   size_t next_ = 0;      // next piece to hand out; these three under m_
   size_t finished_ = 0;  // pieces done

@@ -191,6 +191,9 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
     }
     if (!body->isStaticOrKinematicObject()) body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
   }
+  // Enough awake for the helpers to be worth having: they wake while Bullet updates the boxes,
+  // ready for the contact tests.
+  if (tested.size() >= kSpreadBodies) WorkerPool::shared().expect();
 }
 
 void DynamicsWorld::Collector::processIsland(btCollisionObject** bodies, int numBodies,
@@ -331,11 +334,11 @@ void ContactDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
     btBroadphasePair& pair = all[i];
     auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!needsCollision(a, b)) continue;
     if (!spreadable(a->getCollisionShape(), b->getCollisionShape())) {
       defaultNearCallback(pair, *this, info);
       continue;
     }
-    if (!needsCollision(a, b)) continue;
     if (!pair.m_algorithm) {
       btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
       btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
@@ -1097,9 +1100,6 @@ void World::step(float dt) {
   // test stays as it was.
   ++stamp;
   events_.clear();
-  // The helpers wake while Bullet moves the boxes, ready for the contact tests.
-  if (dyn.getPairCache()->getNumOverlappingPairs() >= static_cast<int>(ContactDispatcher::kSpreadFrom))
-    WorkerPool::shared().expect();
   dyn.stepSimulation(dt, 0, dt);
   btAlignedObjectArray<btRigidBody*>& moving = dyn.getNonStaticRigidBodies();
   for (int i = 0; i < moving.size(); ++i) {

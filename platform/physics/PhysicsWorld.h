@@ -136,6 +136,8 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   uint32_t step = 0;
   std::vector<BodyRec*> tested;
 
+  // Below this many awake bodies the helpers are not woken ahead.
+  static constexpr size_t kSpreadBodies = 64;
   // Below this many contact manifolds in all, a step is solved on the calling thread.
   static constexpr size_t kSpreadManifolds = 128;
 
