@@ -91,7 +91,8 @@ class UiAtlas {
   void addSpriteMaker(std::vector<std::string> names, std::function<std::vector<SpriteImage>()> make);
   // Does not paint a lazy set: its names count as there until it has painted.
   bool hasSprite(const std::string& name);
-  // Size and nine-slice border of a sprite, without building the image. Null if unknown.
+  // Size and nine-slice border of a sprite, without building the image (a lazy set that names it
+  // paints). Null if unknown.
   const SpriteImage* spriteSource(const std::string& name);
   std::vector<std::string> spriteNames();
 
