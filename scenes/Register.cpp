@@ -16,6 +16,7 @@ void registerContent() {
   rp::Resources::setFolderMarker("ESCENARIOS");
   registerSoundClips();
   registerSprites();
+  registerWheelSprites();
 }
 
 void registerAll() {

@@ -53,6 +53,8 @@ void buildEffectPool(rp::Engine& e);          // Effects.cpp: Particulas with th
 void buildPlayer(rp::Engine& e);              // Player.cpp: the player, wired to the stick and the HUD
 void buildPlayActors(rp::Engine& e);          // PlayScene.cpp: the effect pool, then the player
 void buildWheel(rp::Engine& e, rp::Object* hudCanvas);  // Wheel.cpp: Ruleta
+// Wheel.cpp: the wheel's face, hub and needle dot, painted with the other start-up sprites.
+void registerWheelSprites();
 void buildLevelLoader(rp::Engine& e);         // LevelFiles.cpp: CargaPartida (last: it builds the level)
 void buildCamera(rp::Engine& e);              // PlayScene.cpp: camera and sun
 

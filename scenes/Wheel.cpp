@@ -173,10 +173,15 @@ void reunirTriangulos(const Object& o, const rp::Mat4& aRaiz, std::vector<Triang
     if (ch->activeSelf()) reunirTriangulos(*ch, aRaiz, out);
 }
 
-// Draws the template's meshes into a square picture; empty when it has none.
-bool pintarHerramienta(const Object& plantilla, Lienzo& l) {
+// The template's meshes in its own space.
+std::vector<Triangulo> triangulosDe(const Object& plantilla) {
   std::vector<Triangulo> tris;
   reunirTriangulos(plantilla, glm::inverse(plantilla.localToWorld()), tris);
+  return tris;
+}
+
+// Draws a tool's triangles into a square picture; false when there are none.
+bool pintarHerramienta(std::vector<Triangulo> tris, Lienzo& l) {
   if (tris.empty()) return false;
 
   // A three-quarter view: turned 35 degrees about y, tipped 30 degrees toward the viewer.
@@ -276,22 +281,29 @@ void pintarNumero(int k, Lienzo& l) {
   }
 }
 
-// The sprites of the wheel; the tool pictures follow the tool templates given.
-void pintarRueda(const std::vector<rp::Ref<Object>>& herramientas) {
-  rp::UiAtlas& atlas = rp::UiAtlas::get();
-  if (!atlas.hasSprite(kCara)) {
-    atlas.addSprite(pintarCara());
-    atlas.addSprite(pintarEje());
-    atlas.addSprite(pintarPunto());
-  }
+// The tool pictures, painted when first drawn: headless runs never paint them. They show the
+// tools of the first level built, as the atlas keeps them for the whole run; later wheels hand
+// over nothing.
+void entregarHerramientas(const std::vector<rp::Ref<Object>>& herramientas) {
+  static bool entregadas = false;
+  if (entregadas) return;
+  entregadas = true;
+  std::vector<std::string> nombres;
+  std::vector<std::vector<Triangulo>> tris;
   for (int k = 0; k < kHerramientas; ++k) {
-    std::string name = spriteHerramienta(k);
-    if (atlas.hasSprite(name)) continue;
-    Lienzo l(name, 160);
+    nombres.push_back(spriteHerramienta(k));
     const Object* t = static_cast<size_t>(k) < herramientas.size() ? herramientas[static_cast<size_t>(k)].get() : nullptr;
-    if (!t || !pintarHerramienta(*t, l)) pintarNumero(k, l);
-    atlas.addSprite(l.image());
+    tris.push_back(t ? triangulosDe(*t) : std::vector<Triangulo>());
   }
+  rp::UiAtlas::get().addSpriteMaker(std::move(nombres), [tris = std::move(tris)] {
+    std::vector<rp::SpriteImage> out;
+    for (int k = 0; k < kHerramientas; ++k) {
+      Lienzo l(spriteHerramienta(k), 160);
+      if (!pintarHerramienta(tris[static_cast<size_t>(k)], l)) pintarNumero(k, l);
+      out.push_back(l.image());
+    }
+    return out;
+  });
 }
 
 // The needle: dots from the hub to the tip, tapering, drawn at the needle object's z angle.
@@ -350,9 +362,13 @@ std::vector<rp::Ref<Object>> herramientasDeEscena(Engine& e) {
 
 }  // namespace
 
+void registerWheelSprites() {
+  rp::UiAtlas::get().addSpriteMaker([] { return std::vector<rp::SpriteImage>{pintarCara(), pintarEje(), pintarPunto()}; });
+}
+
 void buildWheel(Engine& e, Object* hudCanvas) {
   using namespace ui;
-  pintarRueda(herramientasDeEscena(e));
+  entregarHerramientas(herramientasDeEscena(e));
 
   Object* rueda = nodo(e, "Ruleta", hudCanvas, Vec2(0.5f), Vec2(0.5f), Vec2(0.0f, 60.0f), Vec2(kDiametro));
   auto* ruleta = rueda->addComponent<Ruleta>();

@@ -225,10 +225,33 @@ void UiAtlas::addSprite(SpriteImage img) {
   dirty_ = true;
 }
 
-bool UiAtlas::hasSprite(const std::string& name) { return spriteSource(name) != nullptr; }
+void UiAtlas::addSpriteMaker(std::vector<std::string> names, std::function<std::vector<SpriteImage>()> make) {
+  if (make) lazy_.push_back({std::move(names), std::move(make)});
+}
+
+void UiAtlas::paintLazy(const std::string* name) {
+  // By index: a maker may hand over more.
+  for (size_t i = 0; i < lazy_.size(); ++i) {
+    const auto& names = lazy_[i].names;
+    if (!lazy_[i].make || (name && std::find(names.begin(), names.end(), *name) == names.end())) continue;
+    auto make = std::move(lazy_[i].make);
+    lazy_[i].make = nullptr;
+    ensureSprites();
+    takeMissing(make());
+  }
+}
+
+bool UiAtlas::hasSprite(const std::string& name) {
+  for (auto& s : sources_)
+    if (s.name == name) return true;
+  for (auto& set : lazy_)
+    if (set.make && std::find(set.names.begin(), set.names.end(), name) != set.names.end()) return true;
+  return spriteSource(name) != nullptr;
+}
 
 const SpriteImage* UiAtlas::spriteSource(const std::string& name) {
   ensureSprites();
+  paintLazy(&name);
   for (auto& s : sources_)
     if (s.name == name) return &s;
   return nullptr;
@@ -236,6 +259,7 @@ const SpriteImage* UiAtlas::spriteSource(const std::string& name) {
 
 std::vector<std::string> UiAtlas::spriteNames() {
   ensureSprites();
+  paintLazy(nullptr);
   std::vector<std::string> names;
   for (auto& s : sources_) names.push_back(s.name);
   return names;
@@ -405,6 +429,7 @@ std::vector<GlyphQuad> UiAtlas::layout(const std::string& utf8, glm::vec2 rectSi
 
 const std::vector<uint8_t>& UiAtlas::pixels() {
   ensureSprites();
+  paintLazy(nullptr);
   takePrepared();
   font(FontStyle::Regular);
   font(FontStyle::Bold);

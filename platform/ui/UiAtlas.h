@@ -81,10 +81,18 @@ class UiAtlas {
   void addSprite(SpriteImage img);
   // A set of sprites painted the first time sprites are needed, as the built-ins are: how a game
   // hands over its own at start-up without painting them up front. Added sprites of the same name
-  // win over a set's, and a set's over the built-ins.
+  // win over a set's, an earlier set's over a later one's, and a set's over the built-ins.
   void addSpriteMaker(std::function<std::vector<SpriteImage>()> make);
+  // A set whose names are known now but which is painted only when one of them is first needed:
+  // when the image is built (`pixels`, `sprite`), or its source or the names are asked for. For
+  // pictures made from a scene's data, so that nothing is painted where nothing is drawn. Painted
+  // once and never kept in the cache file. It ranks last: it fills only the names that added
+  // sprites, the other sets and the built-ins leave free when it paints.
+  void addSpriteMaker(std::vector<std::string> names, std::function<std::vector<SpriteImage>()> make);
+  // Does not paint a lazy set: its names count as there until it has painted.
   bool hasSprite(const std::string& name);
-  // Size and nine-slice border of a sprite, without building the image. Null if unknown.
+  // Size and nine-slice border of a sprite, without building the image (a lazy set that names it
+  // paints). Null if unknown.
   const SpriteImage* spriteSource(const std::string& name);
   std::vector<std::string> spriteNames();
 
@@ -123,6 +131,8 @@ class UiAtlas {
   UiAtlas();
   ~UiAtlas();
   void ensureSprites();
+  // Paints the lazy sets still to paint that name `name`, or all of them when null.
+  void paintLazy(const std::string* name);
   void takeMissing(std::vector<SpriteImage> made);
   Font* font(FontStyle f);
   const Glyph* glyph(Font& font, uint32_t cp);
@@ -130,6 +140,11 @@ class UiAtlas {
 
   std::vector<SpriteImage> sources_;
   std::vector<std::function<std::vector<SpriteImage>()>> makers_;
+  struct LazySet {
+    std::vector<std::string> names;
+    std::function<std::vector<SpriteImage>()> make;  // empty once painted
+  };
+  std::vector<LazySet> lazy_;
   bool spritesMade_ = false;
   bool dirty_ = true;
   int height_ = kSize;

@@ -129,5 +129,6 @@ TEST(GameClips, MusicLoopsWithoutASeam) {
 TEST(GameSprites, AllThereAndDistinctFromEachOtherAndFromTheEngines) {
   expectPaintedAndDistinct({"white", "panel", "button", "frame", "music_on", "music_off", "sound_on", "sound_off",
                             "pause", "play", "retry", "next", "home", "bar_bg", "bar_fill", "goal_marker", "gem",
-                            "star", "badge", "tick", "chest", "portrait", "padlock", "joystick_ring", "joystick_knob"});
+                            "star", "badge", "tick", "chest", "portrait", "padlock", "joystick_ring", "joystick_knob",
+                            "wheel_face", "wheel_hub", "wheel_dot"});
 }

@@ -14,6 +14,7 @@
 #include "platform/nav/NavComponents.h"
 #include "platform/render/RenderComponents.h"
 #include "scenes/Scenes.h"
+#include "support/SpriteChecks.h"
 #include "support/TestWorld.h"
 
 using rp::Engine;
@@ -49,7 +50,7 @@ Level makeLevel(TestWorld& w, int level, float startSpeed, float slowing) {
     l.player->padreHerramienta = l.mount;
     for (int k = 0; k < 8; ++k) {
       Object* t = e.createTemplate("Tool" + std::to_string(k));
-      t->addComponent<rp::MeshRenderer>("box")->color = rp::Vec4(0.2f * static_cast<float>(k % 4), 0.5f, 0.3f, 1.0f);
+      t->addComponent<rp::MeshRenderer>("box")->color = rp::Vec4(0.12f * static_cast<float>(k), 0.5f, 0.3f, 1.0f);
       t->setLocalScale(Vec3(0.3f, 0.2f, 1.0f + 0.1f * static_cast<float>(k)));
       l.player->herramientas.emplace_back(t);
     }
@@ -253,4 +254,16 @@ TEST(Ruleta, SpinOfThePowerUpChangesTheToolAndResumesTheCountdown) {
   EXPECT_FALSE(l.mount->child(0)->activeSelf());
   EXPECT_TRUE(l.mount->child(1)->activeSelf());
   EXPECT_FALSE(patrolling(l));
+}
+
+// The tool pictures are painted when first drawn, which may be long after the level that built the
+// wheel is gone: they are made from what the wheel took of the tools then.
+TEST(Ruleta, ToolPicturesArePaintedAfterTheirLevelIsGone) {
+  {
+    TestWorld w;
+    makeLevel(w, 2, 0.0f, 100.0f);
+  }
+  std::vector<std::string> names;
+  for (int k = 0; k < 8; ++k) names.push_back("wheel_tool_" + std::to_string(k));
+  expectPaintedAndDistinct(names);
 }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <set>
 
 #include "platform/core/SceneDump.h"
@@ -643,6 +644,43 @@ TEST(UiAtlasTest, AddedSpritesJoinTheAtlas) {
   EXPECT_GT(atlas.version(), before);
   atlas.addSprite({"broken", 4, 4, std::vector<uint8_t>(10, 255), Vec4(0.0f)});
   EXPECT_FALSE(atlas.hasSprite("broken"));
+}
+
+// A lazy set is painted once, by whichever use comes first; before that its names are known and
+// asking for them or for a name it lacks paints nothing. A sprite added under one of its names wins.
+TEST(UiAtlasTest, LazySetsPaintOnceAtFirstUse) {
+  UiAtlas& atlas = UiAtlas::get();
+  using Use = std::function<void(UiAtlas&, const std::string&)>;
+  const std::vector<std::pair<std::string, Use>> uses = {
+      {"sprite", [](UiAtlas& a, const std::string& n) { a.sprite(n); }},
+      {"source", [](UiAtlas& a, const std::string& n) { a.spriteSource(n); }},
+      {"pixels", [](UiAtlas& a, const std::string&) { a.pixels(); }},
+      {"names", [](UiAtlas& a, const std::string&) { a.spriteNames(); }},
+  };
+  auto square = [](const std::string& name, uint8_t v) {
+    return SpriteImage{name, 4, 4, std::vector<uint8_t>(64, v), Vec4(0.0f)};
+  };
+  for (const auto& [use, first] : uses) {
+    SCOPED_TRACE(use);
+    const std::string a = "lazy/" + use + "/a", b = "lazy/" + use + "/b";
+    int painted = 0;
+    atlas.addSpriteMaker({a, b}, [&, a, b] {
+      ++painted;
+      return std::vector<SpriteImage>{square(a, 10), square(b, 20)};
+    });
+    atlas.addSprite(square(b, 99));
+    EXPECT_TRUE(atlas.hasSprite(a));
+    EXPECT_FALSE(atlas.hasSprite("lazy/" + use + "/missing"));
+    EXPECT_EQ(painted, 0);
+
+    first(atlas, a);
+    EXPECT_EQ(painted, 1);
+    for (const auto& u : uses) u.second(atlas, a);
+    EXPECT_EQ(painted, 1);
+    ASSERT_NE(atlas.sprite(a), nullptr);
+    EXPECT_EQ(atlas.spriteSource(a)->rgba[0], 10);
+    EXPECT_EQ(atlas.spriteSource(b)->rgba[0], 99);
+  }
 }
 
 TEST(UiAtlasTest, TextLayoutAlignsAndWraps) {
