@@ -157,14 +157,105 @@ void ContactIslands::updateActivationState(btCollisionWorld* world, btDispatcher
     o->setHitFraction(1.0f);
   }
   initUnionFind(index);
+  seen_.clear();
   for (int i = 0, n = dispatcher->getNumManifolds(); i < n; ++i) {
     btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    auto* a = const_cast<btCollisionObject*>(m->getBody0());
+    auto* b = const_cast<btCollisionObject*>(m->getBody1());
+    seen_.push_back({m, a, b});
     if (m->getNumContacts() == 0) continue;
-    const btCollisionObject* a = m->getBody0();
-    const btCollisionObject* b = m->getBody1();
     if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands())
       getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
     if (reader) reader->read(m);
+  }
+}
+
+namespace {
+// Bullet's manifold order key: the island of the first body that has one.
+struct ByIsland {
+  bool operator()(const btPersistentManifold* l, const btPersistentManifold* r) const {
+    return id(l) < id(r);
+  }
+  static int id(const btPersistentManifold* m) {
+    int t = m->getBody0()->getIslandTag();
+    return t >= 0 ? t : m->getBody1()->getIslandTag();
+  }
+};
+}  // namespace
+
+void ContactIslands::buildAndProcess(btCollisionWorld* world, btDispatcher* dispatcher, IslandCallback* callback) {
+  btCollisionObjectArray& objects = world->getCollisionObjectArray();
+  btUnionFind& uf = getUnionFind();
+  const int n = uf.getNumElements();
+  // An island sleeps when none of its bodies keeps it awake; otherwise its sleeping ones wake.
+  root_.resize(static_cast<size_t>(n));
+  island_.assign(static_cast<size_t>(n), 0);
+  for (int i = 0; i < n; ++i) {
+    int r = root_[static_cast<size_t>(i)] = uf.find(i);
+    int state = objects[uf.getElement(i).m_sz]->getActivationState();
+    if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) island_[static_cast<size_t>(r)] = 1;
+  }
+  for (int i = 0; i < n; ++i) {
+    btCollisionObject* o = objects[uf.getElement(i).m_sz];
+    if (!island_[static_cast<size_t>(root_[static_cast<size_t>(i)])]) {
+      o->setActivationState(ISLAND_SLEEPING);
+    } else if (o->getActivationState() == ISLAND_SLEEPING) {
+      o->setActivationState(WANTS_DEACTIVATION);
+      o->setDeactivationTime(0.0f);
+    }
+  }
+  // The manifolds with a side awake, in the dispatcher's order; kinematic bodies wake what they
+  // touch.
+  manifolds_.resize(0);
+  for (const Seen& s : seen_) {
+    if (s.a->getActivationState() == ISLAND_SLEEPING && s.b->getActivationState() == ISLAND_SLEEPING) continue;
+    if (s.a->isKinematicObject() && s.a->getActivationState() != ISLAND_SLEEPING && s.a->hasContactResponse())
+      s.b->activate();
+    if (s.b->isKinematicObject() && s.b->getActivationState() != ISLAND_SLEEPING && s.b->hasContactResponse())
+      s.a->activate();
+    if (dispatcher->needsResponse(s.a, s.b)) manifolds_.push_back(s.m);
+  }
+  // Sorted as Bullet sorts them (not a stable sort: the same one, so the same order).
+  manifolds_.quickSort(ByIsland());
+
+  // Islands with a body awake are handed over, in island order.
+  awake_.clear();
+  for (int i = 0; i < n; ++i) {
+    size_t r = static_cast<size_t>(root_[static_cast<size_t>(i)]);
+    if (!(island_[r] & 2) && objects[uf.getElement(i).m_sz]->isActive()) {
+      island_[r] |= 2;
+      awake_.push_back(static_cast<int>(r));
+    }
+  }
+  if (awake_.empty()) return;
+  std::sort(awake_.begin(), awake_.end());
+  first_.resize(static_cast<size_t>(n));
+  count_.assign(static_cast<size_t>(n), 0);
+  for (int i = 0; i < n; ++i) {
+    size_t r = static_cast<size_t>(root_[static_cast<size_t>(i)]);
+    if (island_[r] & 2) ++count_[r];
+  }
+  int at = 0;
+  for (int r : awake_) {
+    first_[static_cast<size_t>(r)] = at;
+    at += count_[static_cast<size_t>(r)];
+  }
+  bodies_.resize(static_cast<size_t>(at));
+  std::fill(count_.begin(), count_.end(), 0);
+  for (int i = 0; i < n; ++i) {
+    size_t r = static_cast<size_t>(root_[static_cast<size_t>(i)]);
+    if (island_[r] & 2)
+      bodies_[static_cast<size_t>(first_[r] + count_[r]++)] = objects[uf.getElement(i).m_sz];
+  }
+  int m = 0;
+  const int numManifolds = manifolds_.size();
+  for (int r : awake_) {
+    while (m < numManifolds && ByIsland::id(manifolds_[m]) < r) ++m;
+    int end = m;
+    while (end < numManifolds && ByIsland::id(manifolds_[end]) == r) ++end;
+    callback->processIsland(&bodies_[static_cast<size_t>(first_[static_cast<size_t>(r)])],
+                            count_[static_cast<size_t>(r)], end > m ? &manifolds_[m] : nullptr, end - m, r);
+    m = end;
   }
 }
 
@@ -232,7 +323,7 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   islandManifolds_.clear();
   Collector collect;
   collect.w = this;
-  m_islandManager->buildAndProcessIslands(dispatcher, this, &collect);
+  static_cast<ContactIslands*>(m_islandManager)->buildAndProcess(this, dispatcher, &collect);
 
   // Islands that meet the same kinematic body go together.
   const int n = static_cast<int>(islands_.size());

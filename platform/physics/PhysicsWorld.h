@@ -101,6 +101,24 @@ class ContactIslands final : public btSimulationIslandManager {
   };
   Reader* reader = nullptr;
   void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
+  // Bullet's island pass (which bodies sleep, which wake, and each awake island handed over with
+  // its manifolds in Bullet's order), without sorting every body of the world each step: only
+  // the awake islands are gathered, from the manifolds noted as the islands were joined.
+  void buildAndProcess(btCollisionWorld* world, btDispatcher* dispatcher, IslandCallback* callback);
+
+ private:
+  struct Seen {
+    btPersistentManifold* m;
+    btCollisionObject* a;
+    btCollisionObject* b;
+  };
+  std::vector<Seen> seen_;  // every manifold, in the dispatcher's order, as of this step
+  btAlignedObjectArray<btPersistentManifold*> manifolds_;
+  std::vector<int> root_;           // per body number: its island
+  std::vector<uint8_t> island_;     // per island: bit 0 some body keeps it awake, bit 1 it is handed over
+  std::vector<int> awake_;          // islands handed over, ascending
+  std::vector<int> first_, count_;  // per island: where its bodies start in bodies_, how many
+  std::vector<btCollisionObject*> bodies_;
 };
 
 // Runs the contact tests of boxes and spheres on several threads. Those pairs made their
