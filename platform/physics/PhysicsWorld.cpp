@@ -171,16 +171,33 @@ void ContactIslands::updateActivationState(btCollisionWorld* world, btDispatcher
 }
 
 namespace {
-// Bullet's manifold order key: the island of the first body that has one.
-struct ByIsland {
-  bool operator()(const btPersistentManifold* l, const btPersistentManifold* r) const {
-    return id(l) < id(r);
-  }
-  static int id(const btPersistentManifold* m) {
-    int t = m->getBody0()->getIslandTag();
-    return t >= 0 ? t : m->getBody1()->getIslandTag();
-  }
-};
+
+// The island a manifold belongs to: that of its first body that has one.
+int islandOf(const btCollisionObject* a, const btCollisionObject* b) {
+  int t = a->getIslandTag();
+  return t >= 0 ? t : b->getIslandTag();
+}
+
+// The same steps as Bullet's own array sort (middle pivot, both ends closing in), so the same
+// order comes out of the same input, but on keys read once instead of through the bodies at every
+// comparison. It is not a stable sort: only the same steps give the same order.
+template <class T>
+void sortLikeBullet(std::vector<T>& v, int lo, int hi) {
+  int i = lo, j = hi;
+  const int x = v[static_cast<size_t>((lo + hi) / 2)].island;
+  do {
+    while (v[static_cast<size_t>(i)].island < x) ++i;
+    while (x < v[static_cast<size_t>(j)].island) --j;
+    if (i <= j) {
+      std::swap(v[static_cast<size_t>(i)], v[static_cast<size_t>(j)]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  if (lo < j) sortLikeBullet(v, lo, j);
+  if (i < hi) sortLikeBullet(v, i, hi);
+}
+
 }  // namespace
 
 void ContactIslands::buildAndProcess(btCollisionWorld* world, btDispatcher* dispatcher, IslandCallback* callback) {
@@ -206,17 +223,16 @@ void ContactIslands::buildAndProcess(btCollisionWorld* world, btDispatcher* disp
   }
   // The manifolds with a side awake, in the dispatcher's order; kinematic bodies wake what they
   // touch.
-  manifolds_.resize(0);
+  manifolds_.clear();
   for (const Seen& s : seen_) {
     if (s.a->getActivationState() == ISLAND_SLEEPING && s.b->getActivationState() == ISLAND_SLEEPING) continue;
     if (s.a->isKinematicObject() && s.a->getActivationState() != ISLAND_SLEEPING && s.a->hasContactResponse())
       s.b->activate();
     if (s.b->isKinematicObject() && s.b->getActivationState() != ISLAND_SLEEPING && s.b->hasContactResponse())
       s.a->activate();
-    if (dispatcher->needsResponse(s.a, s.b)) manifolds_.push_back(s.m);
+    if (dispatcher->needsResponse(s.a, s.b)) manifolds_.push_back({islandOf(s.a, s.b), s.m});
   }
-  // Sorted as Bullet sorts them (not a stable sort: the same one, so the same order).
-  manifolds_.quickSort(ByIsland());
+  if (manifolds_.size() > 1) sortLikeBullet(manifolds_, 0, static_cast<int>(manifolds_.size()) - 1);
 
   // Islands with a body awake are handed over, in island order.
   awake_.clear();
@@ -247,14 +263,17 @@ void ContactIslands::buildAndProcess(btCollisionWorld* world, btDispatcher* disp
     if (island_[r] & 2)
       bodies_[static_cast<size_t>(first_[r] + count_[r]++)] = objects[uf.getElement(i).m_sz];
   }
-  int m = 0;
-  const int numManifolds = manifolds_.size();
+  // The callback takes a run of manifold pointers: laid out in sorted order.
+  sorted_.resize(manifolds_.size());
+  for (size_t k = 0; k < manifolds_.size(); ++k) sorted_[k] = manifolds_[k].m;
+  size_t m = 0;
   for (int r : awake_) {
-    while (m < numManifolds && ByIsland::id(manifolds_[m]) < r) ++m;
-    int end = m;
-    while (end < numManifolds && ByIsland::id(manifolds_[end]) == r) ++end;
+    while (m < manifolds_.size() && manifolds_[m].island < r) ++m;
+    size_t end = m;
+    while (end < manifolds_.size() && manifolds_[end].island == r) ++end;
     callback->processIsland(&bodies_[static_cast<size_t>(first_[static_cast<size_t>(r)])],
-                            count_[static_cast<size_t>(r)], end > m ? &manifolds_[m] : nullptr, end - m, r);
+                            count_[static_cast<size_t>(r)], end > m ? &sorted_[m] : nullptr,
+                            static_cast<int>(end - m), r);
     m = end;
   }
 }

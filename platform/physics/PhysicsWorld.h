@@ -113,7 +113,12 @@ class ContactIslands final : public btSimulationIslandManager {
     btCollisionObject* b;
   };
   std::vector<Seen> seen_;  // every manifold, in the dispatcher's order, as of this step
-  btAlignedObjectArray<btPersistentManifold*> manifolds_;
+  struct Keyed {
+    int island;
+    btPersistentManifold* m;
+  };
+  std::vector<Keyed> manifolds_;
+  std::vector<btPersistentManifold*> sorted_;
   std::vector<int> root_;           // per body number: its island
   std::vector<uint8_t> island_;     // per island: bit 0 some body keeps it awake, bit 1 it is handed over
   std::vector<int> awake_;          // islands handed over, ascending
