@@ -76,7 +76,7 @@ PhysicsSystem::Stats PhysicsSystem::stats() const {
     if (!b->rb->isKinematic() && b->body->isActive()) ++s.awakeBodies;
   }
   s.colliders = static_cast<int>(world_->colliders.size());
-  s.trackedPairs = world_->livePairs;
+  s.trackedPairs = static_cast<int>(world_->pairs.size() - world_->freePairs.size());
   return s;
 }
 

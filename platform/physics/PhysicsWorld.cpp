@@ -112,7 +112,7 @@ ProxyInfo* infoOf(const btCollisionObject* o) { return o ? static_cast<ProxyInfo
 
 // Bullet tested the object this step: a body awake as the step began, or an own object that is
 // awake (own objects change state only through the layer, before the step).
-// (A body's step is also kept on its Bullet object, so that this reads no record of the layer.)
+// (A body's step is kept on its Bullet object, so that this reads no record of the layer.)
 bool testedNow(const btCollisionObject* o, uint32_t step) {
   if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY) return o->getUserIndex2() == static_cast<int>(step);
   return o->isActive();
@@ -121,7 +121,7 @@ bool testedNow(const btCollisionObject* o, uint32_t step) {
 // A collider outside Bullet ends its pairs.
 bool tested(const ColliderRec* r, uint32_t step) {
   if (r->place == ColliderRec::Place::Child)
-    return !r->owner || r->owner->proxy.testedStep == step || !r->owner->inWorld;
+    return !r->owner || !r->owner->inWorld || r->owner->body->getUserIndex2() == static_cast<int>(step);
   if (r->place == ColliderRec::Place::Own) return !r->obj || r->obj->isActive();
   return true;
 }
@@ -166,7 +166,7 @@ void ContactIslands::updateActivationState(btCollisionWorld* world, btDispatcher
     if (m->getNumContacts() == 0) continue;
     if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands())
       getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
-    if (reader) reader->read(m);
+    if (layer) layer->readManifold(m);
   }
 }
 
@@ -295,7 +295,6 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (!body->isActive()) continue;
     if (auto* p = static_cast<ProxyInfo*>(body->getUserPointer()); p && p->body) {
-      p->testedStep = step;
       body->setUserIndex2(static_cast<int>(step));
       tested.push_back(p->body);
     }
@@ -320,15 +319,6 @@ void DynamicsWorld::Collector::processIsland(btCollisionObject** bodies, int num
   w->islands_.push_back(is);
 }
 
-int DynamicsWorld::groupRoot(int i) {
-  while (groupParent_[static_cast<size_t>(i)] != i) {
-    int up = groupParent_[static_cast<size_t>(groupParent_[static_cast<size_t>(i)])];
-    groupParent_[static_cast<size_t>(i)] = up;
-    i = up;
-  }
-  return i;
-}
-
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   WorkerPool& pool = WorkerPool::shared();
   btDispatcher* dispatcher = getDispatcher();
@@ -343,11 +333,18 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   Collector collect;
   collect.w = this;
   static_cast<ContactIslands*>(m_islandManager)->buildAndProcess(this, dispatcher, &collect);
+  // Few contacts, or no helpers: one batch, which is every island as gathered.
+  if (islandManifolds_.size() < kSpreadManifolds || pool.helpers() == 0) {
+    if (islandBodies_.empty() && islandManifolds_.empty()) return;
+    if (solvers_.empty()) solvers_.push_back(std::make_unique<btSequentialImpulseConstraintSolver>());
+    solvers_[0]->solveGroup(islandBodies_.data(), static_cast<int>(islandBodies_.size()), islandManifolds_.data(),
+                            static_cast<int>(islandManifolds_.size()), nullptr, 0, info, getDebugDrawer(), dispatcher);
+    return;
+  }
 
   // Islands that meet the same kinematic body go together.
   const int n = static_cast<int>(islands_.size());
-  groupParent_.resize(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) groupParent_[static_cast<size_t>(i)] = i;
+  groups_.reset(n);
   kinematicIsland_.clear();
   for (int i = 0; i < n; ++i) {
     const Island& is = islands_[static_cast<size_t>(i)];
@@ -357,7 +354,7 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
         if (!o->isKinematicObject()) continue;
         auto it = std::find_if(kinematicIsland_.begin(), kinematicIsland_.end(), [&](auto& e) { return e.first == o; });
         if (it == kinematicIsland_.end()) kinematicIsland_.emplace_back(o, i);
-        else groupParent_[static_cast<size_t>(groupRoot(i))] = groupRoot(it->second);
+        else groups_.unite(i, it->second);
       }
     }
   }
@@ -365,19 +362,17 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   groupLoad_.assign(static_cast<size_t>(n), 0);
   for (int i = 0; i < n; ++i) {
     Island& is = islands_[static_cast<size_t>(i)];
-    is.group = groupRoot(i);
+    is.group = groups_.find(i);
     groupLoad_[static_cast<size_t>(is.group)] += static_cast<size_t>(is.bodies + 4 * is.numManifolds);
   }
   order_.clear();
   for (int i = 0; i < n; ++i)
-    if (groupLoad_[static_cast<size_t>(i)] > 0 && groupRoot(i) == i) order_.push_back(i);
+    if (islands_[static_cast<size_t>(i)].group == i) order_.push_back(i);
   std::sort(order_.begin(), order_.end(), [&](int a, int b) {
     size_t la = groupLoad_[static_cast<size_t>(a)], lb = groupLoad_[static_cast<size_t>(b)];
     return la != lb ? la > lb : a < b;
   });
-  const size_t threads = islandManifolds_.size() < kSpreadManifolds
-                             ? 1
-                             : std::min<size_t>(pool.helpers() + 1u, std::max<size_t>(order_.size(), 1));
+  const size_t threads = std::min<size_t>(pool.helpers() + 1u, order_.size());
   batches_.resize(threads);
   while (solvers_.size() < threads) solvers_.push_back(std::make_unique<btSequentialImpulseConstraintSolver>());
   for (Batch& b : batches_) {
@@ -481,8 +476,7 @@ World::World(PhysicsSystem& s)
   dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
   filter.w = this;
-  contactReader_.w = this;
-  static_cast<ContactIslands*>(dyn.getSimulationIslandManager())->reader = &contactReader_;
+  static_cast<ContactIslands*>(dyn.getSimulationIslandManager())->layer = this;
   dyn.getPairCache()->setOverlapFilterCallback(&filter);
   dyn.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   // Sleeping bodies keep their boxes; moved ones are refreshed by hand.
@@ -557,7 +551,6 @@ void World::removeBody(BodyRec* b) {
   }
   if (b->inWorld) dyn.removeRigidBody(b->body.get());
   if (b->listed) eraseOne(listedBodies_, b);
-  eraseOne(dyn.tested, b);
   rb->rec_.p = nullptr;
   swapRemove(bodies, b);
 }
@@ -688,7 +681,6 @@ void World::forgetPairs() {
   freePairs.clear();
   triggerPairs.clear();
   sweepAlso_.clear();
-  livePairs = 0;
   for (auto& c : colliders) c->pairs.clear();
 }
 
@@ -715,14 +707,13 @@ void World::addPair(ColliderRec* a, ColliderRec* b, bool trigger) {
     pairs.emplace_back();
   }
   PairState& s = pairs[slot];
-  s = PairState{a, b, trigger, stamp, 0};
+  s = PairState{a, b, trigger, dyn.step, 0};
   if (trigger) {
     s.triggerSlot = static_cast<uint32_t>(triggerPairs.size());
     triggerPairs.push_back(slot);
   }
   a->pairs.push_back(slot);
   b->pairs.push_back(slot);
-  ++livePairs;
 }
 
 void World::erasePair(uint32_t slot) {
@@ -737,7 +728,6 @@ void World::erasePair(uint32_t slot) {
   }
   s.a = s.b = nullptr;
   freePairs.push_back(slot);
-  --livePairs;
 }
 
 // A pair that stopped: a trigger's says so.
@@ -1205,10 +1195,9 @@ void World::writeBack(BodyRec* b, float dt) {
 
 void World::step(float dt) {
   sync(dt);
-  ++dyn.step;
   // Bullet tests a pair only when one side is awake (noted as the step begins); what it does not
   // test stays as it was.
-  ++stamp;
+  ++dyn.step;
   events_.clear();
   dyn.stepSimulation(dt, 0, dt);
   btAlignedObjectArray<btRigidBody*>& moving = dyn.getNonStaticRigidBodies();
@@ -1246,9 +1235,9 @@ void World::readManifold(btPersistentManifold* m) {
       return;
     }
     // A pair whose kind changed is ended by the sweep and begins again next step.
-    if (s->stamp == stamp || s->trigger != trigger) return;
+    if (s->stamp == step || s->trigger != trigger) return;
     if (trigger && !(dist < 0.0f)) return;
-    s->stamp = stamp;
+    s->stamp = step;
     if (trigger) events_.push_back({Object::ContactKind::Stay, s->a->id, s->b->id, s->a, s->b});
   };
 
@@ -1303,10 +1292,10 @@ void World::sweepPairs() {
   for (size_t i = triggerPairs.size(); i-- > 0;) {
     uint32_t slot = triggerPairs[i];
     PairState& s = pairs[slot];
-    if (s.stamp == stamp) continue;
+    if (s.stamp == dyn.step) continue;
     if (!tested(s.a, step) && !tested(s.b, step)) {
       // Neither side was tested: the pair is as it was.
-      s.stamp = stamp;
+      s.stamp = dyn.step;
       events_.push_back({Object::ContactKind::Stay, s.a->id, s.b->id, s.a, s.b});
       continue;
     }
@@ -1318,7 +1307,7 @@ void World::sweepPairs() {
     pairScratch_.assign(r->pairs.begin(), r->pairs.end());
     for (uint32_t slot : pairScratch_) {
       PairState& s = pairs[slot];
-      if (s.a && !s.trigger && s.stamp != stamp) endPair(slot);
+      if (s.a && !s.trigger && s.stamp != dyn.step) endPair(slot);
     }
   };
   for (BodyRec* b : dyn.tested)

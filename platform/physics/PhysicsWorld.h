@@ -29,7 +29,6 @@ struct ProxyInfo {
   bool trigger = false;
   bool solid = false;
   int layer = 0;
-  uint32_t testedStep = 0;  // a body's: the last step that began with it awake
 };
 
 struct ColliderRec {
@@ -89,17 +88,15 @@ struct PairState {
   uint32_t triggerSlot = 0;  // place on the list of trigger pairs
 };
 
+struct World;
+
 // Bullet's own islands join every pair whose boxes overlap, so that one moving body keeps a whole
 // crowded field awake. These join only pairs that touch.
 class ContactIslands final : public btSimulationIslandManager {
  public:
   // Handed every manifold with points as the islands are made, once per step after the contacts
-  // are found: whoever reads the contacts need not walk the manifolds again.
-  struct Reader {
-    virtual ~Reader() = default;
-    virtual void read(btPersistentManifold* m) = 0;
-  };
-  Reader* reader = nullptr;
+  // are found, so that reading the contacts needs no walk of its own over the manifolds.
+  World* layer = nullptr;
   void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
   // Bullet's island pass (which bodies sleep, which wake, and each awake island handed over with
   // its manifolds in Bullet's order), without sorting every body of the world each step: only
@@ -182,11 +179,10 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     std::vector<btPersistentManifold*> manifolds;
     size_t load = 0;
   };
-  int groupRoot(int i);
   std::vector<Island> islands_;
   std::vector<btCollisionObject*> islandBodies_;
   std::vector<btPersistentManifold*> islandManifolds_;
-  std::vector<int> groupParent_;
+  btUnionFind groups_;  // islands that share a kinematic body
   std::vector<std::pair<const btCollisionObject*, int>> kinematicIsland_;
   std::vector<size_t> groupLoad_;
   std::vector<int> groupBatch_;
@@ -243,8 +239,6 @@ struct World {
   std::vector<PairState> pairs;
   std::vector<uint32_t> freePairs;
   std::vector<uint32_t> triggerPairs;
-  int livePairs = 0;
-  uint32_t stamp = 0;
   Engine* engine = nullptr;
   uint32_t matrix[32];
   bool matrixChanged = false;
@@ -252,6 +246,7 @@ struct World {
   bool anyPending = false;
 
  private:
+  friend class ContactIslands;  // hands over the manifolds it walks
   void resolve(ColliderRec* r);
   void detach(ColliderRec* r);
   void rebuildBody(BodyRec* b);
@@ -288,10 +283,6 @@ struct World {
   void deliver(const Event& e, uint64_t removalsAtCollect);
   std::vector<Event> events_;
   std::vector<Event> dispatching_;
-  struct ContactReader final : ContactIslands::Reader {
-    World* w = nullptr;
-    void read(btPersistentManifold* m) override { w->readManifold(m); }
-  } contactReader_;
   // Looked at in the next sync, in slot order: only what moved, changed or was pushed.
   std::vector<BodyRec*> listedBodies_;
   std::vector<ColliderRec*> listedColliders_;

@@ -178,7 +178,6 @@ void UiAtlas::takePrepared() {
   if (!preparing_.valid()) return;
   Prepared p = preparing_.get();
   baked_ = std::move(p.glyphs);
-  if (spritesMade_) return;
   takeMade(std::move(p.made), preparedMakers_);
 }
 
@@ -430,7 +429,6 @@ std::vector<GlyphQuad> UiAtlas::layout(const std::string& utf8, glm::vec2 rectSi
 const std::vector<uint8_t>& UiAtlas::pixels() {
   ensureSprites();
   paintLazy(nullptr);
-  takePrepared();
   font(FontStyle::Regular);
   font(FontStyle::Bold);
   if (dirty_) build();
