@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <memory>
 #include <random>
 
@@ -43,18 +41,10 @@ void setUpDataFolder(const std::string& dir) {
 }  // namespace
 
 int writeSceneDump(rp::Engine& e, const std::string& target) {
-  std::string doc = rp::dumpScene(e);
-  if (target == "-") {
-    std::cout << doc << "\n";
-    return 0;
-  }
-  std::ofstream f(target);
-  f << doc << "\n";
-  if (!f) {
-    std::fprintf(stderr, "riverpush: cannot write the scene dump to '%s'\n", target.c_str());
-    return 1;
-  }
-  return 0;
+  std::string err;
+  if (rp::writeSceneDump(e, target, &err)) return 0;
+  std::fprintf(stderr, "riverpush: %s\n", err.c_str());
+  return 1;
 }
 
 // A launch as the game does it: MenuScene, or with a level the objects that outlive scenes and then

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -82,6 +84,21 @@ std::string dumpScene(Engine& e, int indent) {
     if (!o->destroyPending()) objs.push_back(objectJson(*o));
   json doc = {{"scene", e.activeScene()}, {"frame", e.frameCount()}, {"time", jsonFloat(static_cast<float>(e.time()))}, {"objects", objs}};
   return doc.dump(indent);
+}
+
+bool writeSceneDump(Engine& e, const std::string& target, std::string* error) {
+  std::string doc = dumpScene(e);
+  if (target == "-") {
+    std::cout << doc << "\n";
+    return true;
+  }
+  std::ofstream f(target);
+  f << doc << "\n";
+  if (!f) {
+    *error = "cannot write the scene dump to '" + target + "'";
+    return false;
+  }
+  return true;
 }
 
 std::string dumpFields(Component& c) {

@@ -580,17 +580,8 @@ int informarCajas(rp::Engine& e, int antes, const std::string& dump) {
     std::string archivo = dump.empty() ? "" : dump + "-" + std::to_string(k) + ".json";
     std::printf("{\"box\": %d, \"outcome\": %d, \"seconds\": %.2f%s}\n", k, j ? j->ultimoPremio : -1, e.time(),
                 archivo.empty() ? "" : (", \"dump\": \"" + archivo + "\"").c_str());
-    if (!archivo.empty()) {
-      std::FILE* f = std::fopen(archivo.c_str(), "w");
-      if (!f) {
-        std::fprintf(stderr, "riverpush: cannot write the scene dump to '%s'\n", archivo.c_str());
-        continue;
-      }
-      std::string doc = rp::dumpScene(e);
-      std::fputs(doc.c_str(), f);
-      std::fputs("\n", f);
-      std::fclose(f);
-    }
+    std::string err;
+    if (!archivo.empty() && !rp::writeSceneDump(e, archivo, &err)) std::fprintf(stderr, "riverpush: %s\n", err.c_str());
   }
   std::fflush(stdout);
   return tomadas;
