@@ -99,9 +99,15 @@ class Bot {
   bool preparar() {
     for (Object* o : e_.objects())
       if ((g_ = o->getComponent<CreadorEscenario>())) break;
+    // The level is built by now; a taken box only hides, so the set stays as it is.
+    for (Object* o : e_.objects())
+      if (o->getComponent<PowerUp>()) cajasNivel_.emplace_back(o);
     Jugador* j = Jugador::inst.get();
     return g_ && j && j->joy;
   }
+
+  // The level's power-up boxes, taken or not, in scene order.
+  const std::vector<rp::Ref<Object>>& cajas() const { return cajasNivel_; }
 
   // One frame of play: sets the stick.
   void jugar() {
@@ -409,8 +415,9 @@ class Bot {
   // given up (it may lie where the player cannot go).
   std::optional<Vec2> aCaja(Vec2 pos) {
     Object* mejor = nullptr;
-    for (Object* o : e_.objects()) {
-      if (!o->activeInHierarchy() || !o->getComponent<PowerUp>()) continue;
+    for (const rp::Ref<Object>& r : cajasNivel_) {
+      Object* o = r.get();
+      if (!o || !o->activeInHierarchy()) continue;
       if (std::find(cajasPerdidas_.begin(), cajasPerdidas_.end(), o->id()) != cajasPerdidas_.end()) continue;
       if (!mejor || largo(plano(o->position()) - pos) < largo(plano(mejor->position()) - pos)) mejor = o;
     }
@@ -545,6 +552,7 @@ class Bot {
   float medio_ = 1.95f;  // half the tool's width, and a little room
   float carril_ = 3.2f;  // from one lane to the next
   bool cajas_ = false;
+  std::vector<rp::Ref<Object>> cajasNivel_;
   int caja_ = -1;  // the box headed for, and since which frame
   int64_t desdeCaja_ = 0;
   std::vector<int> cajasPerdidas_;
@@ -571,10 +579,10 @@ bool activo(const rp::Ref<Object>& o) { return o && o->activeSelf(); }
 
 // Prints a line for each box taken since the last call (a taken box stays, hidden), and writes the
 // scene to `dump`-<k>.json after the k-th. Returns the boxes taken so far.
-int informarCajas(rp::Engine& e, int antes, const std::string& dump) {
+int informarCajas(rp::Engine& e, const std::vector<rp::Ref<Object>>& cajas, int antes, const std::string& dump) {
   int tomadas = 0;
-  for (Object* o : e.objects())
-    if (o->getComponent<PowerUp>() && !o->activeSelf()) ++tomadas;
+  for (const rp::Ref<Object>& c : cajas)
+    if (c && !c->activeSelf()) ++tomadas;
   Jugador* j = Jugador::inst.get();
   for (int k = antes + 1; k <= tomadas; ++k) {
     std::string archivo = dump.empty() ? "" : dump + "-" + std::to_string(k) + ".json";
@@ -634,7 +642,7 @@ int runBot(int level, uint64_t seed, bool /*headless*/, const BotOptions& opcion
   for (int64_t f = 0; f < tope && resultado.empty(); ++f) {
     bot.jugar();
     engine.frame();
-    if (opciones.powerUps) tomadas = informarCajas(engine, tomadas, opciones.dumpScene);
+    if (opciones.powerUps) tomadas = informarCajas(engine, bot.cajas(), tomadas, opciones.dumpScene);
     if (dibujo && engine.frameCount() % intervalo == 0)
       dibujo->screenshot(std::string(fotos) + "_" + std::to_string(engine.frameCount() / intervalo) + ".png");
     Interfaz* hud = Interfaz::inst.get();
