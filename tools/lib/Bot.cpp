@@ -57,6 +57,10 @@ constexpr float kAlcance = 1.5f;
 // A lane starts this far from the far edge: room for the player to turn round without its tool
 // dragging what lies along that edge.
 constexpr float kDesdeFondo = 1.95f;
+// The least the plan takes for half the tool's width (with a little room) and for the distance
+// between lanes; also what it plans with before any tool has been measured.
+constexpr float kMedioMin = 1.95f;
+constexpr float kCarrilMin = 3.2f;
 
 struct Rect {
   Vec2 min, max;
@@ -178,8 +182,8 @@ class Bot {
       }
     }
     if (ancho <= 0.0f) return false;
-    medio_ = std::max(1.95f, ancho + 0.3f);
-    carril_ = std::max(3.2f, 2.5f * ancho);
+    medio_ = std::max(kMedioMin, ancho + 0.3f);
+    carril_ = std::max(kCarrilMin, 2.5f * ancho);
     return true;
   }
 
@@ -549,8 +553,8 @@ class Bot {
   bool planeado_ = false;
   const Object* medida_ = nullptr;  // the tool the plan was measured for
   bool helado_ = false;
-  float medio_ = 1.95f;  // half the tool's width, and a little room
-  float carril_ = 3.2f;  // from one lane to the next
+  float medio_ = kMedioMin;   // half the tool's width, and a little room
+  float carril_ = kCarrilMin;  // from one lane to the next
   bool cajas_ = false;
   std::vector<rp::Ref<Object>> cajasNivel_;
   int caja_ = -1;  // the box headed for, and since which frame
