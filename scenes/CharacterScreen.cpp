@@ -72,20 +72,7 @@ void mallasCofre() {
 rp::SkinnedMeshRenderer* personaje(Object& padre, const std::string& nombre, const std::string& mallaInicial) {
   Object* modelo = hijo(padre, nombre);
   auto* skin = modelo->addComponent<rp::SkinnedMeshRenderer>(mallaInicial);
-  struct Miembro {
-    const char* nombre;
-    Vec3 pivote;
-    const char* malla;
-  };
-  const Miembro miembros[] = {{"PiernaI", {-0.13f, 0.46f, 0.0f}, "personaje/pierna"},
-                              {"PiernaD", {0.13f, 0.46f, 0.0f}, "personaje/pierna"},
-                              {"BrazoI", {-0.33f, 0.98f, 0.0f}, "personaje/brazo"},
-                              {"BrazoD", {0.33f, 0.98f, 0.0f}, "personaje/brazo"}};
-  for (const Miembro& m : miembros) {
-    Object* o = hijo(*modelo, m.nombre);
-    o->setLocalPosition(m.pivote);
-    malla(*o, m.malla)->castShadow = false;
-  }
+  scenes::miembros(*modelo);
   return skin;
 }
 

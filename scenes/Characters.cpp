@@ -109,4 +109,19 @@ namespace scenes {
 
 void registerCharacterMeshes() { mallasPersonajes(rp::meshes()); }
 
+Miembros miembros(rp::Object& modelo) {
+  auto miembro = [&](const std::string& nombre, rp::Vec3 pivote, const std::string& m) {
+    rp::Object* o = hijo(modelo, nombre);
+    o->setLocalPosition(pivote);
+    malla(*o, m)->castShadow = false;
+    return o;
+  };
+  Miembros r{};
+  r.piernaI = miembro("PiernaI", {-0.13f, 0.46f, 0.0f}, "personaje/pierna");
+  r.piernaD = miembro("PiernaD", {0.13f, 0.46f, 0.0f}, "personaje/pierna");
+  r.brazoI = miembro("BrazoI", {-0.33f, 0.98f, 0.0f}, "personaje/brazo");
+  r.brazoD = miembro("BrazoD", {0.33f, 0.98f, 0.0f}, "personaje/brazo");
+  return r;
+}
+
 }  // namespace scenes

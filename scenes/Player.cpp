@@ -54,14 +54,6 @@ const Ajustes kMareo{.lifetime = 0.8f, .startSize = 0.26f, .startSpeed = 0.15f, 
                      .startColor = {1.0f, 0.95f, 0.4f, 1.0f}, .endColor = {0.8f, 0.5f, 1.0f, 0.0f}, .additive = true};
 #pragma GCC diagnostic pop
 
-// Shoulder or hip pivot with its limb mesh hanging below it.
-Object* miembro(Object& padre, const std::string& nombre, Vec3 pivote, const std::string& m) {
-  Object* o = hijo(padre, nombre);
-  o->setLocalPosition(pivote);
-  malla(*o, m)->castShadow = false;
-  return o;
-}
-
 void plantillaJugador(Object& root) {
   auto* rb = root.addComponent<rp::Rigidbody>(kMasa);
   rb->setFreezeRotation(true);
@@ -80,10 +72,11 @@ void plantillaJugador(Object& root) {
   for (int i = 0; i < kPersonajes; ++i) j->mesh.push_back("personaje/" + std::to_string(i));
   auto* paso = modelo->addComponent<rp::WalkCycle>();
   paso->parameter = "";  // the playback speed alone drives the stride
-  paso->leftLeg = miembro(*modelo, "PiernaI", {-0.13f, 0.46f, 0.0f}, "personaje/pierna");
-  paso->rightLeg = miembro(*modelo, "PiernaD", {0.13f, 0.46f, 0.0f}, "personaje/pierna");
-  paso->leftArm = miembro(*modelo, "BrazoI", {-0.33f, 0.98f, 0.0f}, "personaje/brazo");
-  paso->rightArm = miembro(*modelo, "BrazoD", {0.33f, 0.98f, 0.0f}, "personaje/brazo");
+  scenes::Miembros m = scenes::miembros(*modelo);
+  paso->leftLeg = m.piernaI;
+  paso->rightLeg = m.piernaD;
+  paso->leftArm = m.brazoI;
+  paso->rightArm = m.brazoD;
   paso->body = modelo;
 
   Object* montura = hijo(root, "Herramienta");

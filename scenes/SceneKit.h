@@ -41,6 +41,16 @@ inline void mallaConLejos(const std::string& nombre, const std::vector<rp::MeshP
 inline rp::Vec4 rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
 inline const rp::Vec4 kNegro = rgb(0.06f, 0.06f, 0.07f);
 
+// The limbs every character shares, made under its model `modelo` (Characters.cpp): each a hip or
+// shoulder pivot with its limb mesh hanging below it, casting no shadow.
+struct Miembros {
+  rp::Object* piernaI;
+  rp::Object* piernaD;
+  rp::Object* brazoI;
+  rp::Object* brazoD;
+};
+Miembros miembros(rp::Object& modelo);
+
 // A particle emitter on `o` with settings `a`; effects list only what differs from the defaults.
 inline rp::ParticleSystem* emisor(rp::Object& o, const rp::ParticleSettings& a) {
   auto* p = o.addComponent<rp::ParticleSystem>();
