@@ -304,14 +304,13 @@ void plantillaGema(Object& root) {
   root.addComponent<rp::BoxCollider>(kGemaCaja, kGemaCentro);
   root.addComponent<Gemas>()->rb = rb;
   // A few twinkles around it, so that a gem catches the eye from across the field.
-  auto* p = hijo(root, "Brillo")->addComponent<rp::ParticleSystem>();
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-  static_cast<rp::ParticleSettings&>(*p) = {
+  scenes::emisor(*hijo(root, "Brillo"), {
       .lifetime = 0.5f, .startSize = 0.16f, .startSizeSpread = 0.5f, .startSpeed = 0.15f,
       .shape = rp::EmitShape::Sphere, .shapeRadius = 0.38f, .rateOverTime = 5.0f, .maxParticles = 6,
       .startColor = {1.0f, 1.0f, 1.0f, 1.0f}, .endColor = {0.6f, 0.95f, 1.0f, 0.0f}, .endSizeFactor = 0.1f,
-      .additive = true};
+      .additive = true});
 #pragma GCC diagnostic pop
 }
 
