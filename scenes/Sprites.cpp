@@ -452,7 +452,7 @@ SpriteImage coronaImg() {
     float puntas = 1e9f;
     const float xs[3] = {26.0f, 64.0f, 102.0f};
     for (float x : xs) puntas = unite(puntas, sdSegment(q, vec2(x, 36.0f), vec2(64.0f + (x - 64.0f) * 0.6f, 86.0f), 9.0f - g));
-    float cuerpo = interseca(sdRoundBox(q, vec2(64.0f, 72.0f), vec2(42.0f - g, 20.0f - g), 2.0f), -1e9f);
+    float cuerpo = sdRoundBox(q, vec2(64.0f, 72.0f), vec2(42.0f - g, 20.0f - g), 2.0f);
     return unite(banda, unite(puntas, cuerpo));
   };
   l.fill([&](vec2 q) { return forma(q, 0.0f) - 3.0f; }, oscuro);
