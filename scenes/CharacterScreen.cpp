@@ -43,10 +43,9 @@ constexpr int kColumnas = 4;
 constexpr float kRanura = 210.0f;
 constexpr float kPaso = 235.0f;
 
-Vec4 rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
-
 using scenes::hijo;
 using scenes::malla;
+using scenes::rgb;
 
 void mallasCofre() {
   rp::MeshLibrary& lib = rp::meshes();

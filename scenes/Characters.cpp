@@ -9,13 +9,12 @@
 
 using rp::Vec4;
 using rp::part;
+using scenes::kBlanco;
 using scenes::kNegro;
+using scenes::kPiel;
 using scenes::rgb;
 
 namespace {
-
-const Vec4 kPiel = rgb(1.0f, 0.80f, 0.64f);
-const Vec4 kBlanco = rgb(1.0f, 1.0f, 1.0f);
 
 // Torso and head of a character, feet at y = 0; the limbs are separate so that they can swing.
 std::vector<rp::MeshPart> cuerpoBase(Vec4 ropa, Vec4 cabeza) {

@@ -40,6 +40,9 @@ inline void mallaConLejos(const std::string& nombre, const std::vector<rp::MeshP
 
 inline rp::Vec4 rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
 inline const rp::Vec4 kNegro = rgb(0.06f, 0.06f, 0.07f);
+// The characters' skin and white, in their meshes and their portraits alike.
+inline const rp::Vec4 kPiel = rgb(1.0f, 0.80f, 0.64f);
+inline const rp::Vec4 kBlanco = rgb(1.0f, 1.0f, 1.0f);
 
 // The limbs every character shares, made under its model `modelo` (Characters.cpp): each a hip or
 // shoulder pivot with its limb mesh hanging below it, casting no shadow.

@@ -8,6 +8,7 @@
 #include "SCRIPTS/GameIds.h"
 #include "platform/ui/SpriteArt.h"
 #include "platform/ui/UiAtlas.h"
+#include "scenes/SceneKit.h"
 
 namespace scenes {
 
@@ -281,7 +282,6 @@ SpriteImage padlock() {
 
 // ---- menus: character portraits, their locked silhouettes, slot borders, the completion crown
 
-vec4 rgb(float r, float g, float b) { return {r, g, b, 1.0f}; }
 float interseca(float a, float b) { return std::max(a, b); }
 using Sd = std::function<float(vec2)>;
 float elipse(vec2 p, vec2 c, vec2 r) { return (glm::length((p - c) / r) - 1.0f) * std::min(r.x, r.y); }
@@ -293,9 +293,6 @@ struct Pincel {
   void fill(const Sd& sd, vec4 c) { p.fill(sd, silueta ? vec4(glm::vec3(*silueta), c.a) : c); }
 };
 
-const vec4 kPiel = rgb(1.0f, 0.80f, 0.64f);
-const vec4 kNegro = rgb(0.06f, 0.06f, 0.07f);
-const vec4 kBlanco = rgb(1.0f, 1.0f, 1.0f);
 const vec2 kCara{64.0f, 62.0f};
 
 // Everything inside the round frame.
