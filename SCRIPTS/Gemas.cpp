@@ -55,11 +55,7 @@ void Gemas::onContact(rp::Object& other) {
   }
   rp::Vec3 p = object().position();
   if (Sonido* s = Sonido::Inst.get()) s->Sonido3D(ClipGemCollected, 0.6f, p, 12.0f);
-  if (Particulas* pool = Particulas::inst.get())
-    if (rp::Object* fx = pool->GetObject(FxGemCollected)) {
-      fx->setPosition(p);
-      fx->setActive(true);
-    }
+  Particulas::Mostrar(FxGemCollected, p);
   object().engine().destroy(&object());
 }
 

@@ -88,15 +88,6 @@ void sonido2D(int clip, float volumen) {
   if (Sonido* s = Sonido::Inst.get()) s->RealizarSonido(clip, volumen);
 }
 
-// An effect copy from the pool, placed and switched on.
-void efecto(int i, rp::Vec3 donde) {
-  Particulas* pool = Particulas::inst.get();
-  rp::Object* fx = pool ? pool->GetObject(i) : nullptr;
-  if (!fx) return;
-  fx->setPosition(donde);
-  fx->setActive(true);
-}
-
 }  // namespace
 
 void Jugador::Premio(int r, rp::Vec3 caja) {
@@ -121,20 +112,20 @@ void Jugador::Premio(int r, rp::Vec3 caja) {
       break;
     case 4:
       sonido2D(ClipPowerUp4, 1.0f);
-      efecto(FxPowerUp4, caja);
+      Particulas::Mostrar(FxPowerUp4, caja);
       break;
     case 5:
       sonido2D(ClipPowerUp5, 1.0f);
-      efecto(FxPowerUp5, caja);
+      Particulas::Mostrar(FxPowerUp5, caja);
       break;
     case 6:
       sonido2D(ClipPowerUp6, 0.6f);
       if (Sonido* s = Sonido::Inst.get()) s->Sonido3D(ClipPowerUp6, 0.6f, object().position(), 11.0f);
-      efecto(FxPowerUp6, rp::Vec3(caja.x, 0.0f, caja.z));
+      Particulas::Mostrar(FxPowerUp6, rp::Vec3(caja.x, 0.0f, caja.z));
       break;
     case 7:
       sonido2D(ClipGemBurst, 1.0f);
-      efecto(FxGemBurst, caja + rp::Vec3(0.0f, 1.0f, -1.0f));
+      Particulas::Mostrar(FxGemBurst, caja + rp::Vec3(0.0f, 1.0f, -1.0f));
       LluviaDeGemas();
       break;
     case 8:

@@ -66,6 +66,14 @@ rp::Object* Particulas::GetObject(int i) {
   return copy;
 }
 
+void Particulas::Mostrar(int i, rp::Vec3 donde) {
+  Particulas* p = inst.get();
+  rp::Object* fx = p ? p->GetObject(i) : nullptr;
+  if (!fx) return;
+  fx->setPosition(donde);
+  fx->setActive(true);
+}
+
 void Particulas::RecicleObject(int i, rp::Object* objectToRecicle) {
   rp::Object* tmpl = templateAt(i);
   if (!tmpl || !objectToRecicle) return;

@@ -29,6 +29,9 @@ class Particulas : public rp::Component {
 
   // An idle copy of effect `i`, inactive, scale 1, under the pool; nullptr for an index off the table.
   rp::Object* GetObject(int i);
+  // A copy of effect `i` from the scene's pool, placed at `donde` and switched on; nothing when there
+  // is no pool or no such effect.
+  static void Mostrar(int i, rp::Vec3 donde);
   void RecicleObject(int i, rp::Object* objectToRecicle);
   // False when the template is already registered (or missing).
   bool PreLoad(rp::Object* objectToPool, int amount);
