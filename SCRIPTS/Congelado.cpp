@@ -14,10 +14,6 @@ void mostrar(rp::Object* o, bool on) {
 }
 
 rp::Object* pista() { return Interfaz::inst ? Interfaz::inst->tutorial.get() : nullptr; }
-
-void sonido(int clip) {
-  if (Sonido* s = Sonido::Inst.get()) s->RealizarSonido(clip, 1.0f);
-}
 }  // namespace
 
 void Congelado::onEnable() {
@@ -36,7 +32,7 @@ void Congelado::onFrame() {
   if (nuevo == lado) return;
   float inclinacion = h > 0.0f ? -kInclinacion : kInclinacion;
 
-  sonido(rp::Random::range(ClipIceTap1, ClipIceTap6 + 1));
+  Sonido::Sonar(rp::Random::range(ClipIceTap1, ClipIceTap6 + 1), 1.0f);
   // Set, not added: the ice leans one way or the other, never further.
   rp::Vec3 e = object().eulerAngles();
   object().setEulerAngles(rp::Vec3(0.0f, e.y, inclinacion));
@@ -52,7 +48,7 @@ void Congelado::Romper() {
   if (jugador) jugador->setEnabled(true);
   setEnabled(false);
   mostrar(hieloRoto.get(), true);
-  sonido(ClipIceBreak);
+  Sonido::Sonar(ClipIceBreak, 1.0f);
 }
 
 void Congelado::fields(rp::Fields& f) {

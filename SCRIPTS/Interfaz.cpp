@@ -17,10 +17,6 @@ void mostrar(const rp::Ref<rp::Object>& o, bool on) {
   if (o) o->setActive(on);
 }
 
-void sonido(int clip, float volumen) {
-  if (Sonido* s = Sonido::Inst.get()) s->RealizarSonido(clip, volumen);
-}
-
 void boton(int clip) {
   if (Sonido* s = Sonido::Inst.get()) s->Boton(clip);
 }
@@ -129,7 +125,7 @@ void Interfaz::SacarMenu(int id) {
   mostrar(jostick, false);
   if (id == 1) {
     mostrar(menuDerrota, true);
-    sonido(ClipDefeat, 1.0f);
+    Sonido::Sonar(ClipDefeat, 1.0f);
   } else if (id == 0) {
     Info::nivel += 1;
     if (Info::nivel == Info::maxLvl) {
@@ -144,7 +140,7 @@ void Interfaz::SacarMenu(int id) {
     }
     rp::Store::get().setInt("nivel", Info::nivel);
     mostrar(menuVictoria, true);
-    sonido(ClipVictory, 0.5f);
+    Sonido::Sonar(ClipVictory, 0.5f);
   }
   if (cor.running()) {
     cor.stop();

@@ -82,14 +82,6 @@ void Jugador::onContact(rp::Object& other) {
   Premio(r, caja);
 }
 
-namespace {
-
-void sonido2D(int clip, float volumen) {
-  if (Sonido* s = Sonido::Inst.get()) s->RealizarSonido(clip, volumen);
-}
-
-}  // namespace
-
 void Jugador::Premio(int r, rp::Vec3 caja) {
   ultimoPremio = r;
   switch (r) {
@@ -100,31 +92,31 @@ void Jugador::Premio(int r, rp::Vec3 caja) {
       startRoutine(Orden());
       break;
     case 2:
-      sonido2D(ClipMagnet, 0.7f);
+      Sonido::Sonar(ClipMagnet, 0.7f);
       startRoutine(Iman());
       break;
     case 3:
-      sonido2D(ClipFreeze, 1.0f);
+      Sonido::Sonar(ClipFreeze, 1.0f);
       cong = true;
       if (anim) anim->speed = 0.0f;
       if (congelado) congelado->setEnabled(true);
       setEnabled(false);
       break;
     case 4:
-      sonido2D(ClipPowerUp4, 1.0f);
+      Sonido::Sonar(ClipPowerUp4, 1.0f);
       Particulas::Mostrar(FxPowerUp4, caja);
       break;
     case 5:
-      sonido2D(ClipPowerUp5, 1.0f);
+      Sonido::Sonar(ClipPowerUp5, 1.0f);
       Particulas::Mostrar(FxPowerUp5, caja);
       break;
     case 6:
-      sonido2D(ClipPowerUp6, 0.6f);
+      Sonido::Sonar(ClipPowerUp6, 0.6f);
       if (Sonido* s = Sonido::Inst.get()) s->Sonido3D(ClipPowerUp6, 0.6f, object().position(), 11.0f);
       Particulas::Mostrar(FxPowerUp6, rp::Vec3(caja.x, 0.0f, caja.z));
       break;
     case 7:
-      sonido2D(ClipGemBurst, 1.0f);
+      Sonido::Sonar(ClipGemBurst, 1.0f);
       Particulas::Mostrar(FxGemBurst, caja + rp::Vec3(0.0f, 1.0f, -1.0f));
       LluviaDeGemas();
       break;
@@ -169,9 +161,9 @@ rp::Routine Jugador::Velocidad() {
   if (velPart) velPart->setActive(true);
   if (Interfaz* hud = Interfaz::inst.get())
     if (hud->velocidad) hud->velocidad->setActive(true);
-  sonido2D(ClipSpeedStart, 0.8f);
+  Sonido::Sonar(ClipSpeedStart, 0.8f);
   co_await rp::wait(10.0f);
-  sonido2D(ClipSpeedEnd, 0.8f);
+  Sonido::Sonar(ClipSpeedEnd, 0.8f);
   velocidad = 1.0f;
   if (velPart) velPart->setActive(false);
 }
@@ -179,7 +171,7 @@ rp::Routine Jugador::Velocidad() {
 rp::Routine Jugador::Orden() {
   orden = -1;
   if (mareoPart) mareoPart->setActive(true);
-  sonido2D(ClipReversed, 0.6f);
+  Sonido::Sonar(ClipReversed, 0.6f);
   co_await rp::wait(10.0f);
   orden = 1;
   if (mareoPart) mareoPart->setActive(false);

@@ -47,6 +47,10 @@ void Sonido::play(int clip, float volumen, const rp::Vec3* pos, float dist) {
 
 void Sonido::RealizarSonido(int clip, float volumen) { play(clip, volumen, nullptr, 0.0f); }
 
+void Sonido::Sonar(int clip, float volumen) {
+  if (Sonido* s = Inst.get()) s->RealizarSonido(clip, volumen);
+}
+
 void Sonido::Boton(int clip) { RealizarSonido(ClipButtonForward + clip, 0.5f); }
 
 void Sonido::Sonido3D(int clip, float volumen, rp::Vec3 Pos, float Dist) {

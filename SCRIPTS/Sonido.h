@@ -23,6 +23,8 @@ class Sonido : public rp::Component {
   void onFirstFrame() override;
 
   void RealizarSonido(int clip, float volumen);
+  // RealizarSonido on the scene's Sonido; nothing when there is none.
+  static void Sonar(int clip, float volumen);
   void Boton(int clip);
   void Sonido3D(int clip, float volumen, rp::Vec3 Pos, float Dist);
   void Mutear();
