@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "SCRIPTS/Arrastre.h"
 #include "SCRIPTS/GameIds.h"
 #include "SCRIPTS/Info.h"
 #include "SCRIPTS/Interfaz.h"
-#include "SCRIPTS/Jugador.h"
 #include "SCRIPTS/Particulas.h"
 #include "SCRIPTS/Sonido.h"
 #include "platform/core/Engine.h"
@@ -30,17 +30,7 @@ void Gemas::onStay(rp::Object& other) {
   gravedad = true;
   rp::Rigidbody* body = rb.get();
   if (!body) return;
-  const std::string& t = other.tag();
-  const rp::Vec3 up = rp::vec::up;
-  if (t == kTagIman)
-    body->addForce(rp::normalized(other.position() - object().position()) * Jugador::atraccion,
-                   rp::ForceMode::Acceleration);
-  if (t == kTagTornado) {
-    rp::Vec3 u = rp::normalized(other.position() - object().position());
-    body->addForce(up * liftForce, rp::ForceMode::Acceleration);
-    body->addForce(u * inwardForce, rp::ForceMode::Acceleration);
-    body->addForce(up * spinForce, rp::ForceMode::Acceleration);
-  }
+  arrastre(*body, object(), other, liftForce, inwardForce, spinForce);
 }
 
 void Gemas::onContact(rp::Object& other) {

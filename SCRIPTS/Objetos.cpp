@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "SCRIPTS/GameIds.h"
+#include "SCRIPTS/Arrastre.h"
 #include "SCRIPTS/Agua.h"
 #include "SCRIPTS/Interfaz.h"
-#include "SCRIPTS/Jugador.h"
 #include "SCRIPTS/Particulas.h"
 #include "SCRIPTS/Sonido.h"
 #include "platform/core/Random.h"
@@ -99,16 +99,8 @@ void Objetos::onStay(rp::Object& other) {
     }
     corriente = Agua::corriente;
     body->addForce(corriente, rp::ForceMode::Force);
-  } else if (t == kTagIman) {
-    rp::Vec3 u = rp::normalized(other.position() - object().position());
-    body->addForce(u * Jugador::atraccion, rp::ForceMode::Acceleration);
   }
-  if (t == kTagTornado) {
-    rp::Vec3 u = rp::normalized(other.position() - object().position());
-    body->addForce(up * liftForce, rp::ForceMode::Acceleration);
-    body->addForce(u * inwardForce, rp::ForceMode::Acceleration);
-    body->addForce(up * spinForce, rp::ForceMode::Acceleration);
-  }
+  arrastre(*body, object(), other, liftForce, inwardForce, spinForce);
 }
 
 void Objetos::SwitchState(bool isUnderWater) {
