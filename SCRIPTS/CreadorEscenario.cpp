@@ -41,6 +41,12 @@ void sinSitio(CreadorEscenario::Colocado::Tipo t, int i, int lado) {
 
 }  // namespace
 
+std::string textoNumero(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
 const char* CreadorEscenario::Colocado::nombre(Tipo t) {
   switch (t) {
     case Tipo::Enemigo: return "enemy";
@@ -136,9 +142,7 @@ bool CreadorEscenario::PonerFilaDigito(int n, std::string* motivo) {
   std::optional<int> segundos = entero(f.tiempo * factor);
   if (!segundos) {
     if (motivo) {
-      char buf[48];
-      std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f.tiempo * factor));
-      *motivo = std::string("its time limit of ") + buf + " s is past any whole number of seconds";
+      *motivo = "its time limit of " + textoNumero(f.tiempo * factor) + " s is past any whole number of seconds";
     }
     return false;
   }
@@ -263,11 +267,6 @@ bool CreadorEscenario::MedidasValidas(std::string* campo, std::string* motivo) c
     if (motivo) *motivo = m;
     return false;
   };
-  auto texto = [](float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return std::string(buf);
-  };
   auto positivo = [](float v) { return std::isfinite(v) && v > 0.0f; };
   if (!positivo(tamano.x) || !positivo(tamano.y)) return falla("tamano", "the field size is not positive");
   if (!positivo(tamanoAgua.x) || !positivo(tamanoAgua.y)) return falla("tamanoAgua", "must be above 0");
@@ -278,16 +277,16 @@ bool CreadorEscenario::MedidasValidas(std::string* campo, std::string* motivo) c
   if (!cuenta) {
     // A finite field whose count overflows can only come of a water wider than any field.
     bool campoEnorme = !entero(tamano.x) || !entero(tamano.y);
-    return falla(campoEnorme ? "tamano" : "tamanoAgua", "a field of " + texto(tamano.x) + " x " + texto(tamano.y) +
-                                                            " with water " + texto(tamanoAgua.x) +
-                                                            " wide has more lines of cells than can be counted");
+    return falla(campoEnorme ? "tamano" : "tamanoAgua",
+                 "a field of " + textoNumero(tamano.x) + " x " + textoNumero(tamano.y) + " with water " +
+                     textoNumero(tamanoAgua.x) + " wide has more lines of cells than can be counted");
   }
   const Trazado& t = *cuenta;
   if (t.filas < 1 || t.columnas < 1)
-    return falla("tamanoAgua", "water " + texto(tamanoAgua.x) + " wide leaves no cell on a field of " +
-                                   texto(tamano.x) + " x " + texto(tamano.y));
+    return falla("tamanoAgua", "water " + textoNumero(tamanoAgua.x) + " wide leaves no cell on a field of " +
+                                   textoNumero(tamano.x) + " x " + textoNumero(tamano.y));
   if (static_cast<long long>(t.filas) * t.columnas > celdasMax)
-    return falla("tamano", "a field of " + texto(tamano.x) + " x " + texto(tamano.y) + " is too large");
+    return falla("tamano", "a field of " + textoNumero(tamano.x) + " x " + textoNumero(tamano.y) + " is too large");
   if (rioBorde) return true;
   if (!positivo(tamanoPuente.x) || !positivo(tamanoPuente.y)) return falla("tamanoPuente", "must be above 0");
   if (!std::isfinite(margen) || margen < 0.0f) return falla("margen", "must not be negative");
@@ -302,12 +301,13 @@ bool CreadorEscenario::MedidasValidas(std::string* campo, std::string* motivo) c
     float centro = s * static_cast<float>(P) + w / 2.0f;
     cabe = !(centro < margen + w / 2.0f || centro > L - margen - w / 2.0f);
   }
-  if (!cabe) return falla("margen", texto(margen) + " leaves the river no place on a field " + texto(L) + " long");
+  if (!cabe)
+    return falla("margen", textoNumero(margen) + " leaves the river no place on a field " + textoNumero(L) + " long");
   float largo = alto ? W : D;
   float bw = tamanoPuente.x;
   if (margen + bw / 2.0f > largo - bw / 2.0f - margen)
-    return falla("tamanoPuente", "a bridge " + texto(bw) + " wide has no place " + texto(margen) +
-                                     " from the ends of a river " + texto(largo) + " long");
+    return falla("tamanoPuente", "a bridge " + textoNumero(bw) + " wide has no place " + textoNumero(margen) +
+                                     " from the ends of a river " + textoNumero(largo) + " long");
   return true;
 }
 

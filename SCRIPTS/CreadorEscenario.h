@@ -145,3 +145,6 @@ class CreadorEscenario : public rp::Component {
   std::optional<rp::Vec2> bloque(int tam);
   void anotar(Colocado::Tipo tipo, int fila, int columna, int lado, rp::Object* obj);
 };
+
+// A number as the level's error messages print it: six significant digits at most ("%g").
+std::string textoNumero(double v);

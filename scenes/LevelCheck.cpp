@@ -2,7 +2,6 @@
 // it builds is finite and playable.
 #include "scenes/LevelCheck.h"
 
-#include <cstdio>
 #include <set>
 #include <string>
 
@@ -71,8 +70,8 @@ class Lector {
     double d = j.get<double>();
     // Compared in double, before the cast, so that no value out of float's range is ever cast.
     if (!(d >= r.min && d <= r.max)) {
-      std::string aceptado = r.min == r.max ? numero(r.min) : numero(r.min) + " to " + numero(r.max);
-      return falla(campo, numero(d) + " is out of range: accepted " + aceptado +
+      std::string aceptado = r.min == r.max ? textoNumero(r.min) : textoNumero(r.min) + " to " + textoNumero(r.max);
+      return falla(campo, textoNumero(d) + " is out of range: accepted " + aceptado +
                               (r.porque ? std::string(" (") + r.porque + ")" : std::string()));
     }
     v = static_cast<float>(d);
@@ -110,11 +109,6 @@ class Lector {
   }
 
  private:
-  static std::string numero(double d) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", d);
-    return buf;
-  }
   static std::string tipo(const nlohmann::json& j) {
     if (j.is_null()) return "null";
     if (j.is_boolean()) return "a boolean";
