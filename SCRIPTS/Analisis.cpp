@@ -7,6 +7,14 @@
 
 namespace {
 void unhandled(const std::string& what) { rp::log("Analisis: unhandled error: " + what); }
+
+// Starts data collection; a failure is logged.
+bool empezarRecogida() {
+  std::string error;
+  if (rp::Analytics::get().startDataCollection(&error)) return true;
+  unhandled(error);
+  return false;
+}
 }  // namespace
 
 void Analisis::onCreate() {
@@ -35,20 +43,12 @@ rp::Routine Analisis::Arranque() {
     unhandled(core.error());
     co_return;
   }
-  std::string error;
-  if (!rp::Analytics::get().startDataCollection(&error)) {
-    unhandled(error);
-    co_return;
-  }
+  if (!empezarRecogida()) co_return;
   isInitialized = true;
 }
 
 void Analisis::GiveConsent() {
-  std::string error;
-  if (!rp::Analytics::get().startDataCollection(&error)) {
-    unhandled(error);
-    return;
-  }
+  if (!empezarRecogida()) return;
   rp::log("Consent has been provided. The SDK is now collecting data!");
 }
 
