@@ -58,11 +58,9 @@ void FieldCamera::onFrame() {
   if (measured_ && (follows() || rp::Input::screenSize() != placedFor_)) place(false);
 }
 
-// The region shown: the whole field, or a window of it centred on (cx, cz).
+// The region a followed camera shows: a window of the field centred on (cx, cz). Unfollowed, it
+// shows the whole field, min_ to max_.
 void FieldCamera::region(float cx, float cz, rp::Vec3& mn, rp::Vec3& mx) const {
-  mn = min_;
-  mx = max_;
-  if (!follows()) return;
   mn = {cx - window_.x, min_.y, cz - window_.y};
   mx = {cx + window_.x, max_.y, cz + window_.y};
 }
@@ -83,8 +81,8 @@ void FieldCamera::frame(const rp::Camera& cam, glm::ivec2 screen) {
   float depthPerWidth = 1.0f / std::max(aspect, 0.3f) * 0.75f;
   window_ = {maxVisibleWidth * 0.5f, maxVisibleWidth * depthPerWidth * 0.5f};
 
-  rp::Vec3 mn, mx;
-  region(min_.x + window_.x, std::max(min_.z + window_.y, max_.z - window_.y), mn, mx);
+  rp::Vec3 mn = min_, mx = max_;
+  if (follows()) region(min_.x + window_.x, std::max(min_.z + window_.y, max_.z - window_.y), mn, mx);
   rp::Vec3 centre{(mn.x + mx.x) * 0.5f, 0.0f, (mn.z + mx.z) * 0.5f};
   rp::Vec3 look = centre;
   float dist = 20.0f;
