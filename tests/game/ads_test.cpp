@@ -33,7 +33,6 @@ struct AdsWorld {
     rp::Engine::registerScene(0, "MenuScene", [](rp::Engine& e) { scenes::buildAds(e); });
     rp::Engine::registerScene(1, "PlayScene", [](rp::Engine& e) { e.create("Nivel"); });
     net = w.engine().system<rp::AdNetwork>();
-    if (!net) net = w.engine().addSystem(std::make_unique<rp::AdNetwork>());
     net->setTiming({0.3, 0.5, 3.0});
   }
   // Builds the menu and runs its first frame (initialise request, pacing started).
