@@ -311,9 +311,6 @@ TEST(Ads, GameIdentifierComesFromTheSetting) {
 // every routine stand still while the card shows, and go on from where they were once it closes.
 TEST(Ads, TheLevelStandsStillUnderTheCard) {
   rp::Store::useInMemory();
-  Ads::adsInter = false;
-  Ads::inst.reset();
-  Info::inst.reset();
   scenes::registerAll();
   rp::Engine::registerScene(1, "PlayScene", scenes::buildPlayScene);
   TestWorld w;
@@ -356,6 +353,4 @@ TEST(Ads, TheLevelStandsStillUnderTheCard) {
   w.runFor(1.0);
   EXPECT_EQ(Interfaz::inst->segundos, seconds - 1);
   EXPECT_NE(snapshot(), before);
-  Ads::inst.reset();
-  Info::inst.reset();
 }

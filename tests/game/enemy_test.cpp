@@ -254,7 +254,6 @@ TEST(Enemigo, NoLegStallsOnTheLevelsWithHoles) {
   for (int level : {24, 29, 44, 49, 54, 59, 64, 69}) {
     for (uint64_t seed = 1; seed <= 10; ++seed) {
       rp::Store::useInMemory();
-      Info::inst.reset();
       TestWorld w(1.0 / 60.0, seed);
       w.build([](Engine& e) { scenes::buildPersistent(e); });
       Info::nivel = level;
@@ -284,5 +283,4 @@ TEST(Enemigo, NoLegStallsOnTheLevelsWithHoles) {
       EXPECT_LE(peor, longest) << "level " << level << " seed " << seed;
     }
   }
-  Info::inst.reset();
 }

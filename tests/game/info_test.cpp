@@ -85,7 +85,6 @@ TEST_F(InfoTest, AStoredLevelOutOfRangeIsPlayedAsTheNearestLevel) {
   };
   for (Case c : {Case{69, 69}, Case{70, 69}, Case{75, 69}, Case{INT_MAX, 69}, Case{-1, 0}, Case{INT_MIN, 0}}) {
     Store::useInMemory();
-    Info::inst.reset();
     Store::get().setInt("primero", 1);
     Store::get().setInt("nivel", c.stored);
     TestWorld w;

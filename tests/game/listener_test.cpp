@@ -55,7 +55,6 @@ TEST(Oyente, ASplashBesideThePlayerIsHeardOnEveryRiverLayout) {
   // Edge rivers on each of the four sides, and middle rivers across and along the field.
   for (int level : {0, 1, 2, 3, 6, 7}) {
     rp::Store::useInMemory();
-    Info::inst.reset();
     scenes::registerAll();
     TestWorld w;
     w.build([](rp::Engine& e) { scenes::buildPersistent(e); });
@@ -80,5 +79,4 @@ TEST(Oyente, ASplashBesideThePlayerIsHeardOnEveryRiverLayout) {
         << "level " << level << ": the splash at " << splash.x << ", " << splash.z << " with the listener at "
         << device.listenerPosition().x << ", " << device.listenerPosition().z;
   }
-  Info::inst.reset();
 }
