@@ -212,7 +212,6 @@ TEST_F(PowerUpsTest, EveryOutcomePlaysItsClipAndShowsItsEffectWhereTheTableSays)
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.r);
-    support::clearPlays();
     TestWorld w(kPaso);
     Nivel n = nivel(w, Vec3(2.0f, 0.0f, 3.0f));
     Object* herramienta = n.j->herramienta.get();
