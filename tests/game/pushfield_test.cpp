@@ -173,9 +173,7 @@ TEST(PushField, ObjectInFireBurnsAwayUnlessItReachesTheWaterFirst) {
   ASSERT_TRUE(enCamino);
   EXPECT_GT(enCamino->position().z, kOrilla);
   EXPECT_EQ(Interfaz::cantObj, 1.0f);
-  int quemados = 0;
-  for (auto& p : support::plays()) quemados += p.clip == ClipBurntUp;
-  EXPECT_EQ(quemados, 1);
+  EXPECT_EQ(support::playCount(ClipBurntUp), 1);
   // The rescued one keeps floating well past the five seconds.
   c.w.runFor(5.0);
   EXPECT_TRUE(enCamino);
