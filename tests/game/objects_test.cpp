@@ -41,10 +41,10 @@ Mundo servicios(TestWorld& w, int nivel = 0) {
   w.build([&](rp::Engine& e) {
     e.create("Info")->addComponent<Info>();
     scenes::buildSound(e, 1);
-    m.pool = e.create("Particulas")->addComponent<Particulas>();
-    for (const char* n : kEfectos) m.pool->prePart.emplace_back(rp::Resources::load(n));
+    scenes::buildEffectPool(e);
     e.create("Agua")->addComponent<Agua>();
   });
+  m.pool = Particulas::inst.get();
   m.sonido = Sonido::Inst.get();
   Info::nivel = nivel;
   w.step();
