@@ -226,10 +226,7 @@ TEST(Enemigo, FewerThanTwoSidesStandsStillAndSaysSoOnce) {
     w.step(60);
     EXPECT_FALSE(p.agent->hasPath());
     EXPECT_EQ(p.en->object().position(), Vec3(11.0f, 0.0f, 1.0f));
-    auto lines = w.log();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("Enemigo") != std::string::npos; }),
-              1);
+    EXPECT_EQ(w.countLogged("Enemigo"), 1);
   }
 }
 

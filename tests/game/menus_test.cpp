@@ -445,9 +445,7 @@ TEST(Analisis, AFailureIsLoggedOnceAndNeverRetried) {
     m.start();
     m.analytics->finishPending();
     m.w.runFor(30.0);
-    int lines = 0;
-    for (auto& l : m.w.log()) lines += l.find("unhandled error") != std::string::npos;
-    EXPECT_EQ(lines, 1) << failInit;
+    EXPECT_EQ(m.w.countLogged("unhandled error"), 1) << failInit;
     EXPECT_FALSE(Analisis::Inst->initialized()) << failInit;
     EXPECT_EQ(m.analytics->requestCount("initialize"), 1) << failInit;
     EXPECT_EQ(m.analytics->requestCount("startDataCollection"), failInit ? 0 : 1) << failInit;

@@ -451,9 +451,7 @@ TEST_F(PowerUpsTest, GemBurstWithNoFreePointInReachPlacesFewerAndSaysSo) {
   n.j->Premio(2, Vec3(0.0f));
   n.j->Premio(7, n.j->object().position());
   EXPECT_EQ(gemas(w.engine()).size(), 0u);
-  int lineas = 0;
-  for (const std::string& l : w.log()) lineas += l.find("gem burst") != std::string::npos;
-  EXPECT_EQ(lineas, 1);
+  EXPECT_EQ(w.countLogged("gem burst"), 1);
 }
 
 // ---------------------------------------------------------------- gems

@@ -23,6 +23,8 @@ struct TestWorld {
   void runFor(double seconds);
   std::vector<std::string> log() const { return rp::Log::captured(); }
   bool logged(const std::string& needle) const;
+  // How many captured lines hold `needle`.
+  int countLogged(const std::string& needle) const;
   // The audio layer's record of every play (clip, volume, blend, position, ...), in order.
   const std::vector<rp::PlayRecord>& sounds() const { return rp::AudioDevice::get().plays(); }
   void clearSounds() { rp::AudioDevice::get().clearPlays(); }
