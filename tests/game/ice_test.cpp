@@ -21,6 +21,7 @@
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"
 #include "support/game/GameTest.h"
+#include "support/game/SoundRecord.h"
 
 using rp::Object;
 using rp::Vec3;
@@ -57,7 +58,7 @@ class Congelamiento : public support::GameTest {
     stick = j->joy.get();
     stick->useKeyboard = false;
     w.step();
-    w.clearSounds();
+    support::clearPlays();
   }
 
   // What the freeze outcome does.
@@ -78,7 +79,7 @@ class Congelamiento : public support::GameTest {
   int lado() { return campos(*c)["lado"].get<int>(); }
   std::vector<int> clips() const {
     std::vector<int> r;
-    for (auto& p : w.sounds()) {
+    for (auto& p : support::plays()) {
       EXPECT_EQ(p.volume, 1.0f);
       EXPECT_EQ(p.spatialBlend, 0.0f);
       r.push_back(p.clip);
@@ -142,7 +143,7 @@ TEST_F(Congelamiento, OnlyPushesToTheOtherSideCountAndEachSetsTheTilt) {
     }
     // A new freeze starts a new count.
     c->setEnabled(false);
-    w.clearSounds();
+    support::clearPlays();
   }
 }
 
@@ -171,7 +172,7 @@ TEST_F(Congelamiento, TheLastCountedPushBreaksTheIceAndThePlayerWalksAgain) {
     SCOPED_TRACE(necesarios);
     c->toquesNecesarios = necesarios;
     congelar();
-    w.clearSounds();
+    support::clearPlays();
     Vec3 quieto = j->object().position();
     for (int i = 1; i < necesarios; ++i) {
       empujar(i % 2 == 1 ? 1.0f : -1.0f);
@@ -210,7 +211,7 @@ TEST_F(Congelamiento, TheLastCountedPushBreaksTheIceAndThePlayerWalksAgain) {
     stick->clearTestInput();
     w.runFor(4.0);
     EXPECT_FALSE(roto()->activeSelf());
-    w.clearSounds();
+    support::clearPlays();
   }
 }
 
