@@ -146,7 +146,7 @@ struct Nivel {
   std::vector<Objetos*> objetos;
 };
 
-using support::kEfectos;
+using scenes::kEfectos;
 
 // A floor, the effect pool, and pushable objects of the level's kinds at `donde`.
 Nivel nivel(TestWorld& w, const std::vector<Vec3>& donde) {

@@ -33,7 +33,7 @@ using rp::Vec3;
 
 namespace {
 
-using support::kEfectos;
+using scenes::kEfectos;
 
 // Stands in for the freeze mini-game: only its enabled switch matters here.
 struct Hielo : rp::Component {

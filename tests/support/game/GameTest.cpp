@@ -23,10 +23,6 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() { rp::Store::reset(); }
 
-const char* const kEfectos[kEffectCount] = {"Efectos/Salpicadura", "Efectos/Llamas",   "Efectos/Quemado",
-                                             "Efectos/PowerUp4",    "Efectos/PowerUp5", "Efectos/PowerUp6",
-                                             "Efectos/Gemas",       "Efectos/GemaRecogida"};
-
 nlohmann::json campos(rp::Component& c) { return nlohmann::json::parse(rp::dumpFields(c)); }
 
 Escena jugador(TestWorld& w, rp::Vec3 inicio) {

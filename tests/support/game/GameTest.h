@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the game's tests: a fixture that starts every test from launch values, the
-// effect names in table order, and the real player template set up to be steered by hand.
+// Shared pieces of the game's tests: a fixture that starts every test from launch values and the
+// real player template set up to be steered by hand.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -23,9 +23,6 @@ class GameTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 };
-
-// The effect templates, in effect-table order.
-extern const char* const kEfectos[kEffectCount];
 
 // A component's fields as its dump shows them.
 nlohmann::json campos(rp::Component& c);
