@@ -41,14 +41,7 @@ class Congelamiento : public support::GameTest {
   void SetUp() override {
     support::GameTest::SetUp();
     w.build([&](rp::Engine& e) {
-      e.create("Info")->addComponent<Info>();
-      scenes::buildHud(e);
-      scenes::buildLevelState(e);
-      scenes::buildSound(e, 1);
-      scenes::buildPlayActors(e);
-      Object* suelo = e.create("Suelo");
-      suelo->setPosition(Vec3(0.0f, -0.5f, 0.0f));
-      suelo->addComponent<rp::BoxCollider>(Vec3(30.0f, 1.0f, 30.0f));
+      support::escenaSinNivel(e, Vec3(0.0f, -0.5f, 0.0f), Vec3(30.0f, 1.0f, 30.0f), /*ruleta=*/false);
     });
     // A level with objects still to push: no victory at the first frame.
     Escenario::inst->x2 = 10.0f;

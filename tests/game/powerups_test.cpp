@@ -65,16 +65,8 @@ struct Nivel {
 Nivel nivel(TestWorld& w, Vec3 inicio = Vec3(0.0f)) {
   Nivel n;
   w.build([&](rp::Engine& e) {
-    e.create("Info")->addComponent<Info>();
-    Object* canvas = scenes::buildHud(e);
+    Object* canvas = support::escenaSinNivel(e, Vec3(0.0f, -0.5f, 0.0f), Vec3(60.0f, 1.0f, 60.0f), /*ruleta=*/true);
     n.hud = canvas->getComponent<Interfaz>();
-    scenes::buildLevelState(e);
-    scenes::buildSound(e, 1);
-    scenes::buildPlayActors(e);
-    scenes::buildWheel(e, canvas);
-    Object* suelo = e.create("Suelo");
-    suelo->setPosition(Vec3(0.0f, -0.5f, 0.0f));
-    suelo->addComponent<rp::BoxCollider>(Vec3(60.0f, 1.0f, 60.0f));
   });
   n.j = Jugador::inst.get();
   n.ruleta = Ruleta::inst.get();

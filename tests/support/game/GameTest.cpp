@@ -1,5 +1,6 @@
 #include "support/game/GameTest.h"
 
+#include "SCRIPTS/Info.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneDump.h"
 #include "platform/physics/Physics.h"
@@ -38,6 +39,19 @@ Escena jugador(TestWorld& w, rp::Vec3 inicio) {
     s.j->rb->setUseGravity(false);
   });
   return s;
+}
+
+rp::Object* escenaSinNivel(rp::Engine& e, rp::Vec3 centroSuelo, rp::Vec3 medidaSuelo, bool ruleta) {
+  e.create("Info")->addComponent<Info>();
+  rp::Object* canvas = scenes::buildHud(e);
+  scenes::buildLevelState(e);
+  scenes::buildSound(e, 1);
+  scenes::buildPlayActors(e);
+  if (ruleta) scenes::buildWheel(e, canvas);
+  rp::Object* suelo = e.create("Suelo");
+  suelo->setPosition(centroSuelo);
+  suelo->addComponent<rp::BoxCollider>(medidaSuelo);
+  return canvas;
 }
 
 }  // namespace support

@@ -37,4 +37,8 @@ struct Escena {
 // stick's formula exactly.
 Escena jugador(TestWorld& w, rp::Vec3 inicio = rp::Vec3(0.0f));
 
+// Inside a build: the level scene without a generated level, in scene-data order (Info, HUD, level
+// state, sound, effect pool and player, the wheel if asked) and a box floor. Returns the HUD's canvas.
+rp::Object* escenaSinNivel(rp::Engine& e, rp::Vec3 centroSuelo, rp::Vec3 medidaSuelo, bool ruleta);
+
 }  // namespace support
