@@ -16,6 +16,7 @@
 #include "platform/ui/UiBatch.h"
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"
+#include "support/game/GameTest.h"
 
 namespace {
 
@@ -315,9 +316,7 @@ TEST(Ads, TheLevelStandsStillUnderTheCard) {
   rp::Engine::registerScene(1, "PlayScene", scenes::buildPlayScene);
   TestWorld w;
   rp::AdNetwork& net = *w.engine().system<rp::AdNetwork>();
-  w.build([](rp::Engine& e) { scenes::buildPersistent(e); });
-  Info::nivel = 0;
-  w.engine().loadSceneNow(1);
+  support::nivelDesdeMenu(w, 0);
   // The player walks right all along; the countdown runs.
   Jugador::inst->joy->setTestInput(1.0f, 0.0f);
   w.runFor(2.5);

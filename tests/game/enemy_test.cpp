@@ -16,6 +16,7 @@
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"
+#include "support/game/GameTest.h"
 
 using rp::Engine;
 using rp::NavAgent;
@@ -252,9 +253,7 @@ TEST(Enemigo, NoLegStallsOnTheLevelsWithHoles) {
     for (uint64_t seed = 1; seed <= 10; ++seed) {
       rp::Store::useInMemory();
       TestWorld w(1.0 / 60.0, seed);
-      w.build([](Engine& e) { scenes::buildPersistent(e); });
-      Info::nivel = level;
-      w.engine().loadSceneNow(1);
+      support::nivelDesdeMenu(w, level);
       w.step();
       Enemigo* en = Enemigo::inst.get();
       ASSERT_NE(en, nullptr) << "level " << level;

@@ -12,6 +12,7 @@
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"
+#include "support/game/GameTest.h"
 
 using rp::Vec3;
 
@@ -57,9 +58,7 @@ TEST(Oyente, ASplashBesideThePlayerIsHeardOnEveryRiverLayout) {
     rp::Store::useInMemory();
     scenes::registerAll();
     TestWorld w;
-    w.build([](rp::Engine& e) { scenes::buildPersistent(e); });
-    Info::nivel = level;
-    w.engine().loadSceneNow(1);
+    support::nivelDesdeMenu(w, level);
     w.step();
     CreadorEscenario* g = nullptr;
     for (rp::Object* o : w.engine().objects())

@@ -54,4 +54,10 @@ rp::Object* escenaSinNivel(rp::Engine& e, rp::Vec3 centroSuelo, rp::Vec3 medidaS
   return canvas;
 }
 
+void nivelDesdeMenu(TestWorld& w, int nivel) {
+  w.build([](rp::Engine& e) { scenes::buildPersistent(e); });
+  Info::nivel = nivel;
+  w.engine().loadSceneNow(1);
+}
+
 }  // namespace support

@@ -41,4 +41,7 @@ Escena jugador(TestWorld& w, rp::Vec3 inicio = rp::Vec3(0.0f));
 // state, sound, effect pool and player, the wheel if asked) and a box floor. Returns the HUD's canvas.
 rp::Object* escenaSinNivel(rp::Engine& e, rp::Vec3 centroSuelo, rp::Vec3 medidaSuelo, bool ruleta);
 
+// The objects that outlive scene changes, then level `nivel` loaded as the menu's play button loads it.
+void nivelDesdeMenu(TestWorld& w, int nivel);
+
 }  // namespace support
