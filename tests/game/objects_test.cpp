@@ -51,14 +51,6 @@ Mundo servicios(TestWorld& w, int nivel = 0) {
   return m;
 }
 
-Object* volumen(rp::Engine& e, const std::string& tag, Vec3 centro, Vec3 medida) {
-  Object* o = e.create(tag);
-  o->setTag(tag);
-  o->setPosition(centro);
-  o->addComponent<rp::BoxCollider>(medida)->setTrigger(true);
-  return o;
-}
-
 Objetos* objeto(rp::Engine& e, int tipo, Vec3 p) {
   Object* o = e.instantiate(*rp::Resources::load("Objetos/" + std::to_string(tipo)), p, rp::identityQuat());
   return o->getComponent<Objetos>();
@@ -73,13 +65,6 @@ int hastaContar(TestWorld& w, int maximo = 200) {
     if (Interfaz::cantObj > 0.0f) return paso;
   }
   return -1;
-}
-
-std::vector<Object*> activas(Particulas* pool, const std::string& nombre) {
-  std::vector<Object*> r;
-  for (Object* c : pool->object().children())
-    if (c->activeSelf() && c->name() == nombre) r.push_back(c);
-  return r;
 }
 
 TEST_F(Objects, ObjectCountsOnceOnItsFirstWaterEntryAndSplashesAtTheSurfaceLater) {

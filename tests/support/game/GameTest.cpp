@@ -1,6 +1,7 @@
 #include "support/game/GameTest.h"
 
 #include "SCRIPTS/Info.h"
+#include "SCRIPTS/Particulas.h"
 #include "platform/core/Resources.h"
 #include "platform/core/SceneDump.h"
 #include "platform/physics/Physics.h"
@@ -58,6 +59,25 @@ void nivelDesdeMenu(TestWorld& w, int nivel) {
   w.build([](rp::Engine& e) { scenes::buildPersistent(e); });
   Info::nivel = nivel;
   w.engine().loadSceneNow(1);
+}
+
+rp::Object* volumen(rp::Engine& e, const std::string& tag, rp::Vec3 centro, rp::Vec3 medida) {
+  rp::Object* o = e.create(tag);
+  o->setTag(tag);
+  o->setPosition(centro);
+  o->addComponent<rp::BoxCollider>(medida)->setTrigger(true);
+  return o;
+}
+
+std::vector<rp::Object*> activas(Particulas* pool, const std::string& nombre) {
+  std::vector<rp::Object*> r;
+  for (rp::Object* c : pool->object().children())
+    if (c->activeSelf() && c->name() == nombre) r.push_back(c);
+  return r;
+}
+
+std::vector<rp::Object*> activas(Particulas* pool, int efecto) {
+  return activas(pool, std::string(scenes::kEfectos[efecto]).substr(std::string("Efectos/").size()));
 }
 
 }  // namespace support

@@ -3,6 +3,9 @@
 // real player template set up to be steered by hand.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "SCRIPTS/Escenario.h"
@@ -10,6 +13,8 @@
 #include "SCRIPTS/Jugador.h"
 #include "platform/ui/Joystick.h"
 #include "support/TestWorld.h"
+
+class Particulas;
 
 namespace support {
 
@@ -43,5 +48,12 @@ rp::Object* escenaSinNivel(rp::Engine& e, rp::Vec3 centroSuelo, rp::Vec3 medidaS
 
 // The objects that outlive scene changes, then level `nivel` loaded as the menu's play button loads it.
 void nivelDesdeMenu(TestWorld& w, int nivel);
+
+// A trigger box named and tagged `tag`.
+rp::Object* volumen(rp::Engine& e, const std::string& tag, rp::Vec3 centro, rp::Vec3 medida);
+
+// The showing copies of an effect, by copy name or by effect index (copies stay under the pool).
+std::vector<rp::Object*> activas(Particulas* pool, const std::string& nombre);
+std::vector<rp::Object*> activas(Particulas* pool, int efecto);
 
 }  // namespace support
