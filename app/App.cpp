@@ -31,12 +31,13 @@ void setUpDataFolder(const std::string& dir) {
   rp::Store::setLogSink([](const std::string& line) { rp::log(line); });
   std::string err;
   if (rp::ensureDataFolder(&err)) {
-    if (!rp::Log::setFile(rp::dataFolder() + "/riverpush.log", &err)) rp::log(err + "; the log goes to the terminal only");
-    if (!rp::Analytics::setEventFile(rp::dataFolder() + "/analytics-events.log", &err))
+    const std::string folder = rp::dataFolder();
+    if (!rp::Log::setFile(folder + "/riverpush.log", &err)) rp::log(err + "; the log goes to the terminal only");
+    if (!rp::Analytics::setEventFile(folder + "/analytics-events.log", &err))
       rp::log(err + "; analytics events are kept for this run only");
     // The sound clips are made once and kept beside the settings.
-    rp::ClipLibrary::useCache(rp::dataFolder() + "/clips.cache");
-    rp::UiAtlas::get().useCache(rp::dataFolder() + "/sprites.cache");
+    rp::ClipLibrary::useCache(folder + "/clips.cache");
+    rp::UiAtlas::get().useCache(folder + "/sprites.cache");
   }
 }
 

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -44,15 +43,14 @@ int fail(const std::string& msg) {
 std::optional<long long> parseInt(const std::string& s, long long lo, long long hi) {
   const char* p = s.data();
   const char* end = p + s.size();
-  bool negative = p != end && *p == '-';
-  if (p != end && (*p == '+' || *p == '-')) ++p;
-  if (p == end || *p < '0' || *p > '9') return std::nullopt;
-  unsigned long long magnitude = 0;
-  auto [stop, ec] = std::from_chars(p, end, magnitude);
+  // The reader takes a minus but not a plus; either sign must be followed by a digit.
+  const bool plus = p != end && *p == '+';
+  if (plus) ++p;
+  const char* digit = !plus && p != end && *p == '-' ? p + 1 : p;
+  if (digit == end || *digit < '0' || *digit > '9') return std::nullopt;
+  long long v = 0;
+  auto [stop, ec] = std::from_chars(p, end, v);
   if (ec != std::errc() || stop != end) return std::nullopt;
-  constexpr unsigned long long kMax = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
-  if (magnitude > kMax + (negative ? 1u : 0u)) return std::nullopt;
-  long long v = negative ? static_cast<long long>(0ull - magnitude) : static_cast<long long>(magnitude);
   if (v < lo || v > hi) return std::nullopt;
   return v;
 }

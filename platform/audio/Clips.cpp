@@ -1,12 +1,11 @@
 #include "platform/audio/Clips.h"
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 #include "platform/audio/ClipCache.h"
 #include "platform/core/KeptFile.h"
 #include "platform/core/Log.h"
+#include "platform/core/WorkerPool.h"
 
 namespace rp {
 
@@ -62,15 +61,7 @@ std::vector<Clip> makeAll(const Table& t) {
   for (const ClipLibrary::Entry& e : t.clips) entries.push_back(&e);
   entries.push_back(&t.music);
   std::vector<Clip> out(entries.size());
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < entries.size();) out[i] = make(*entries[i], static_cast<int>(i));
-  };
-  unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-  std::vector<std::thread> helpers;
-  for (unsigned k = 1; k < n; ++k) helpers.emplace_back(work);
-  work();
-  for (std::thread& h : helpers) h.join();
+  WorkerPool::shared().run(entries.size(), [&](size_t i) { out[i] = make(*entries[i], static_cast<int>(i)); });
   out.back().loops = true;
   return out;
 }

@@ -91,8 +91,12 @@ bool Engine::held() const {
   return false;
 }
 
+double Engine::rawFrameDuration() const {
+  return std::clamp(cfg_.fixedFrames ? cfg_.frameDuration : measuredDt_, 0.0, kMaxFrameDuration);
+}
+
 void Engine::heldFrame() {
-  const double raw = std::clamp(cfg_.fixedFrames ? cfg_.frameDuration : measuredDt_, 0.0, kMaxFrameDuration);
+  const double raw = rawFrameDuration();
   unscaledDeltaTime_ = static_cast<float>(raw);
   deltaTime_ = 0.0f;
   unscaledTime_ += raw;
@@ -109,14 +113,14 @@ void Engine::frame() {
     return;
   }
   StepTimer timer(profiling_ ? &profile_ : nullptr);
-  advanceClock();
+  const double scaled = advanceClock();
   for (auto& s : systems_) s->input();
   timer.mark(FrameStep::Input);
   runPendingSceneLoad();
   timer.mark(FrameStep::SceneLoad);
   runPendingFirstFrames();
   timer.mark(FrameStep::FirstFrame);
-  runPhysicsSteps();
+  runPhysicsSteps(scaled);
   timer.mark(FrameStep::Physics);
   runEveryFrameSteps();
   timer.mark(FrameStep::EveryFrame);
@@ -130,21 +134,21 @@ void Engine::frame() {
   if (profiling_) ++profile_.frames;
 }
 
-void Engine::advanceClock() {
-  double raw = cfg_.fixedFrames ? cfg_.frameDuration : measuredDt_;
-  raw = std::clamp(raw, 0.0, kMaxFrameDuration);
+double Engine::advanceClock() {
+  const double raw = rawFrameDuration();
   unscaledDeltaTime_ = static_cast<float>(raw);
   deltaTime_ = static_cast<float>(raw * timeScale_);
-  scaledFrameDuration_ = raw * static_cast<double>(timeScale_);
-  time_ += scaledFrameDuration_;
+  const double scaled = raw * static_cast<double>(timeScale_);
+  time_ += scaled;
   unscaledTime_ += raw;
   ++frameCount_;
+  return scaled;
 }
 
-void Engine::runPhysicsSteps() {
+void Engine::runPhysicsSteps(double scaledFrame) {
   // At time scale 0 nothing moves.
   if (timeScale_ <= 0.0f) return;
-  accumulator_ += scaledFrameDuration_;
+  accumulator_ += scaledFrame;
   int steps = 0;
   while (accumulator_ + kFixedStepEpsilon >= kFixedStep && steps < kMaxStepsPerFrame) {
     accumulator_ -= kFixedStep;

@@ -187,10 +187,11 @@ class Engine {
   void createObject(Object* o);
   void enableObject(Object* o);
   // The frame's steps.
-  void advanceClock();
+  double rawFrameDuration() const;  // the frame's length before the time scale, bounded
+  double advanceClock();            // returns the frame's scaled length
   void runPendingSceneLoad();
   void runPendingFirstFrames();
-  void runPhysicsSteps();
+  void runPhysicsSteps(double scaledFrame);
   bool held() const;
   void heldFrame();
   void runEveryFrameSteps();
@@ -210,7 +211,6 @@ class Engine {
   std::vector<Object*> objects_;               // live scene objects, creation order
   std::vector<Object*> templates_;             // template roots and their subtrees
   std::map<std::string, Object*> templateCache_;
-  std::vector<Component*> components_;         // creation order
   std::vector<Component*> physicsStepped_;     // those of them with a physics step, in that order
   std::vector<Component*> frameStepped_;       // those with an every-frame step
   std::vector<Component*> pendingFirst_;
@@ -229,7 +229,6 @@ class Engine {
   float deltaTime_ = 0.0f;
   float unscaledDeltaTime_ = 0.0f;
   float timeScale_ = 1.0f;
-  double scaledFrameDuration_ = 0.0;
   double accumulator_ = 0.0;
   double measuredDt_ = 1.0 / 60.0;
   int64_t frameCount_ = 0;

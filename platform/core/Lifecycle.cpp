@@ -204,7 +204,6 @@ void Engine::collectActiveSubtree(Object* o, std::vector<Object*>& out) {
 }
 
 void Engine::componentAttached(Component* c) {
-  components_.push_back(c);
   // Only the classes that override a step are stepped.
   if (c->overrides(kHookPhysicsStep)) physicsStepped_.push_back(c);
   if (c->overrides(kHookFrame)) frameStepped_.push_back(c);
@@ -223,7 +222,6 @@ void Engine::objectActivated(Object* o) {
   std::vector<Object*> list;
   collectActiveSubtree(o, list);
   // Creation steps of the whole subtree (parents first), then the enable steps.
-  std::vector<Object*> created;
   for (Object* x : list) {
     if (!x->activeInHierarchy_) continue;
     bool pending = !x->created_;
@@ -324,7 +322,6 @@ void Engine::deleteSubtree(Object* o) {
   auto isDead = [&](const void* p) { return dead.count(p) > 0; };
   std::erase_if(objects_, isDead);
   std::erase_if(templates_, isDead);
-  std::erase_if(components_, isDead);
   std::erase_if(physicsStepped_, isDead);
   std::erase_if(frameStepped_, isDead);
   if (!moved_.empty()) std::erase_if(moved_, isDead);

@@ -174,10 +174,7 @@ void AnimEvents::start() {
 }
 
 void AnimEvents::onEnable() {
-  if (parameter.empty()) {
-    playing_ = false;
-    start();
-  }
+  if (parameter.empty()) start();
 }
 
 bool AnimEvents::fire(float from, float to) {

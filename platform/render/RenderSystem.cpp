@@ -71,8 +71,8 @@ bool RenderSystem::belongs(const Component& c) const {
 
 void RenderSystem::frame(float dt) {
   // Copy: a system's step could add or remove effects (pooled effects coming back).
-  std::vector<ParticleSystem*> systems = Registry<ParticleSystem>::all();
-  for (ParticleSystem* p : systems)
+  stepping_ = Registry<ParticleSystem>::all();
+  for (ParticleSystem* p : stepping_)
     if (belongs(*p)) p->simulate(dt);
 }
 

@@ -13,6 +13,7 @@
 
 namespace rp {
 
+class ParticleSystem;
 class Window;
 
 class RenderSystem : public EngineSystem {
@@ -61,6 +62,7 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<Renderer> renderer_;
   DrawList list_;
   std::vector<std::pair<int, Overlay>> overlays_;
+  std::vector<ParticleSystem*> stepping_;  // the frame's copy of the particle systems, kept for its room
   int nextOverlay_ = 1;
   std::string error_;
   FrameStats emptyStats_;

@@ -337,9 +337,8 @@ Store::Opened Store::openFile(const std::string& file, std::string* error) {
   if (rc == SQLITE_ROW) {
     rc = prepareStatements();
     if (rc != SQLITE_OK) {
-      std::string detail = dbError(db_, rc);
-      checked(rc);
-      *error = "its table kv is not the game's: " + detail;
+      fail(rc, Opened::Fault);
+      *error = "its table kv is not the game's: " + *error;
       return Opened::Fault;
     }
   }

@@ -87,21 +87,32 @@ UiAtlas::~UiAtlas() {
 
 namespace {
 
+// Reads a font file into `data` and sets up `info` over it; false when it cannot be used.
+bool loadFont(const char* path, std::vector<unsigned char>& data, stbtt_fontinfo& info) {
+  std::ifstream in(path, std::ios::binary);
+  if (in) data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  int offset = data.empty() ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
+  return offset >= 0 && stbtt_InitFont(&info, data.data(), offset);
+}
+
+// A glyph's distance field at the bake size, as the atlas keeps it (free with stbtt_FreeSDF).
+unsigned char* glyphField(const stbtt_fontinfo& info, float scale, uint32_t cp, int* w, int* h, int* xo, int* yo) {
+  return stbtt_GetCodepointSDF(&info, scale, int(cp), UiAtlas::kSdfPadding, 128,
+                               128.0f / float(UiAtlas::kSdfPadding), w, h, xo, yo);
+}
+
 // Both fonts' glyphs, baked from a copy of the font of their own.
 std::unique_ptr<std::map<uint32_t, UiAtlas::Baked>[]> bakeGlyphs() {
   auto out = std::make_unique<std::map<uint32_t, UiAtlas::Baked>[]>(2);
   for (int f = 0; f < 2; ++f) {
-    std::ifstream in(kFontPaths[f], std::ios::binary);
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> data;
     stbtt_fontinfo info{};
-    int offset = data.empty() ? -1 : stbtt_GetFontOffsetForIndex(data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) continue;
+    if (!loadFont(kFontPaths[f], data, info)) continue;
     float scale = stbtt_ScaleForPixelHeight(&info, UiAtlas::kBakeSize);
     for (uint32_t cp = 0; cp <= 0xFFFF; ++cp) {
       if (!baked(cp) || cp == 32 || stbtt_FindGlyphIndex(&info, int(cp)) == 0) continue;
       UiAtlas::Baked b;
-      unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, int(cp), UiAtlas::kSdfPadding, 128,
-                                                 128.0f / float(UiAtlas::kSdfPadding), &b.w, &b.h, &b.xo, &b.yo);
+      unsigned char* sdf = glyphField(info, scale, cp, &b.w, &b.h, &b.xo, &b.yo);
       if (!sdf) continue;
       b.sdf.assign(sdf, sdf + size_t(b.w) * size_t(b.h));
       stbtt_FreeSDF(sdf, nullptr);
@@ -269,10 +280,7 @@ UiAtlas::Font* UiAtlas::font(FontStyle f) {
   if (slot) return slot->loaded ? slot.get() : nullptr;
   slot = std::make_unique<Font>();
   const char* path = kFontPaths[f == FontStyle::Bold ? 1 : 0];
-  std::ifstream in(path, std::ios::binary);
-  if (in) slot->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  int offset = slot->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(slot->data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&slot->info, slot->data.data(), offset)) {
+  if (!loadFont(path, slot->data, slot->info)) {
     log(std::string("ui: cannot load font ") + path + "; text will not be drawn");
     return nullptr;
   }
@@ -520,8 +528,7 @@ void UiAtlas::build() {
     if (b) {
       w = b->w, h = b->h, xo = b->xo, yo = b->yo;
     } else {
-      sdf = stbtt_GetCodepointSDF(&it.font->info, it.font->scale, int(it.cp), kSdfPadding, 128,
-                                  128.0f / float(kSdfPadding), &w, &h, &xo, &yo);
+      sdf = glyphField(it.font->info, it.font->scale, it.cp, &w, &h, &xo, &yo);
     }
     if (b || sdf) {
       const int stride = w;
