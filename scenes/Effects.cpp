@@ -58,10 +58,6 @@ constexpr float kTornadoCentro = 2.0f;  // m above the floor
 constexpr float kTornadoRadio = 3.0f;   // m, the capsule
 constexpr float kTornadoAlto = 7.0f;    // m, the capsule, caps included
 
-const char* const kEfectos[kEffectCount] = {"Efectos/Salpicadura", "Efectos/Llamas",   "Efectos/Quemado",
-                                             "Efectos/PowerUp4",    "Efectos/PowerUp5", "Efectos/PowerUp6",
-                                             "Efectos/Gemas",       "Efectos/GemaRecogida"};
-
 // ---------------------------------------------------------------- looks
 
 // Each effect lists only what differs from the particle defaults.
@@ -235,6 +231,10 @@ void efectoGemaRecogida(Object& root) {
 }  // namespace
 
 namespace scenes {
+
+const char* const kEfectos[kEffectCount] = {"Efectos/Salpicadura", "Efectos/Llamas",   "Efectos/Quemado",
+                                             "Efectos/PowerUp4",    "Efectos/PowerUp5", "Efectos/PowerUp6",
+                                             "Efectos/Gemas",       "Efectos/GemaRecogida"};
 
 void registerEffectTemplates() {
   rp::Resources::add(kEfectos[FxSplash], efectoSalpicadura);

@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "SCRIPTS/GameIds.h"
+
 // Scene data written as code, one file per kind of content. registerAll() registers both scenes and
 // every object template.
 namespace rp {
@@ -50,6 +52,7 @@ rp::Object* buildHud(rp::Engine& e);          // Hud.cpp: canvas, Interfaz, pane
 void buildLevelState(rp::Engine& e);          // PlayScene.cpp: Escenario
 void buildSound(rp::Engine& e, int scene);    // Sound.cpp: Sonido with its pool, music source, listener
 void buildEffectPool(rp::Engine& e);          // Effects.cpp: Particulas with the effect templates
+extern const char* const kEfectos[kEffectCount];  // Effects.cpp: the effect templates, in effect-table order
 void buildPlayer(rp::Engine& e);              // Player.cpp: the player, wired to the stick and the HUD
 void buildPlayActors(rp::Engine& e);          // PlayScene.cpp: the effect pool, then the player
 void buildWheel(rp::Engine& e, rp::Object* hudCanvas);  // Wheel.cpp: Ruleta

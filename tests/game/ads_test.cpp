@@ -16,6 +16,7 @@
 #include "platform/ui/UiBatch.h"
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"
+#include "support/game/GameTest.h"
 
 namespace {
 
@@ -33,7 +34,6 @@ struct AdsWorld {
     rp::Engine::registerScene(0, "MenuScene", [](rp::Engine& e) { scenes::buildAds(e); });
     rp::Engine::registerScene(1, "PlayScene", [](rp::Engine& e) { e.create("Nivel"); });
     net = w.engine().system<rp::AdNetwork>();
-    if (!net) net = w.engine().addSystem(std::make_unique<rp::AdNetwork>());
     net->setTiming({0.3, 0.5, 3.0});
   }
   // Builds the menu and runs its first frame (initialise request, pacing started).
@@ -312,16 +312,11 @@ TEST(Ads, GameIdentifierComesFromTheSetting) {
 // every routine stand still while the card shows, and go on from where they were once it closes.
 TEST(Ads, TheLevelStandsStillUnderTheCard) {
   rp::Store::useInMemory();
-  Ads::adsInter = false;
-  Ads::inst.reset();
-  Info::inst.reset();
   scenes::registerAll();
   rp::Engine::registerScene(1, "PlayScene", scenes::buildPlayScene);
   TestWorld w;
   rp::AdNetwork& net = *w.engine().system<rp::AdNetwork>();
-  w.build([](rp::Engine& e) { scenes::buildPersistent(e); });
-  Info::nivel = 0;
-  w.engine().loadSceneNow(1);
+  support::nivelDesdeMenu(w, 0);
   // The player walks right all along; the countdown runs.
   Jugador::inst->joy->setTestInput(1.0f, 0.0f);
   w.runFor(2.5);
@@ -357,6 +352,4 @@ TEST(Ads, TheLevelStandsStillUnderTheCard) {
   w.runFor(1.0);
   EXPECT_EQ(Interfaz::inst->segundos, seconds - 1);
   EXPECT_NE(snapshot(), before);
-  Ads::inst.reset();
-  Info::inst.reset();
 }

@@ -146,15 +146,14 @@ struct Nivel {
   std::vector<Objetos*> objetos;
 };
 
-using support::kEfectos;
+using scenes::kEfectos;
 
 // A floor, the effect pool, and pushable objects of the level's kinds at `donde`.
 Nivel nivel(TestWorld& w, const std::vector<Vec3>& donde) {
   scenes::registerAll();
   Nivel n;
   w.build([&](rp::Engine& e) {
-    n.pool = e.create("Particulas")->addComponent<Particulas>();
-    for (const char* nombre : kEfectos) n.pool->prePart.emplace_back(rp::Resources::load(nombre));
+    scenes::buildEffectPool(e);
     Object* s = e.create("Suelo");
     s->setPosition(Vec3(0.0f, -0.5f, 0.0f));
     s->addComponent<rp::BoxCollider>(Vec3(40.0f, 1.0f, 40.0f));
@@ -163,6 +162,7 @@ Nivel nivel(TestWorld& w, const std::vector<Vec3>& donde) {
       n.objetos.push_back(o->getComponent<Objetos>());
     }
   });
+  n.pool = Particulas::inst.get();
   w.runFor(1.0);  // settle on the floor
   return n;
 }

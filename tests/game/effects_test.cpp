@@ -11,12 +11,14 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SceneDump.h"
 #include "platform/render/ParticleSystem.h"
+#include "scenes/Scenes.h"
 #include "support/TestWorld.h"
 #include "support/game/GameTest.h"
 
 using rp::Object;
 using rp::Vec3;
 using namespace support;
+using scenes::kEfectos;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"
+#include "support/game/GameTest.h"
 
 using rp::Engine;
 using rp::NavAgent;
@@ -226,10 +227,7 @@ TEST(Enemigo, FewerThanTwoSidesStandsStillAndSaysSoOnce) {
     w.step(60);
     EXPECT_FALSE(p.agent->hasPath());
     EXPECT_EQ(p.en->object().position(), Vec3(11.0f, 0.0f, 1.0f));
-    auto lines = w.log();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                            [](const std::string& l) { return l.find("Enemigo") != std::string::npos; }),
-              1);
+    EXPECT_EQ(w.countLogged("Enemigo"), 1);
   }
 }
 
@@ -254,11 +252,8 @@ TEST(Enemigo, NoLegStallsOnTheLevelsWithHoles) {
   for (int level : {24, 29, 44, 49, 54, 59, 64, 69}) {
     for (uint64_t seed = 1; seed <= 10; ++seed) {
       rp::Store::useInMemory();
-      Info::inst.reset();
       TestWorld w(1.0 / 60.0, seed);
-      w.build([](Engine& e) { scenes::buildPersistent(e); });
-      Info::nivel = level;
-      w.engine().loadSceneNow(1);
+      support::nivelDesdeMenu(w, level);
       w.step();
       Enemigo* en = Enemigo::inst.get();
       ASSERT_NE(en, nullptr) << "level " << level;
@@ -284,5 +279,4 @@ TEST(Enemigo, NoLegStallsOnTheLevelsWithHoles) {
       EXPECT_LE(peor, longest) << "level " << level << " seed " << seed;
     }
   }
-  Info::inst.reset();
 }

@@ -110,12 +110,6 @@ void aMano(CreadorEscenario& g, Vec2 tamano, bool borde, bool arriba, bool abajo
   g.rocas.clear();
 }
 
-int contarLog(const TestWorld& w, const std::string& trozo) {
-  int n = 0;
-  for (auto& l : w.log()) n += l.find(trozo) != std::string::npos ? 1 : 0;
-  return n;
-}
-
 // ---------------------------------------------------------------- level table
 
 TEST(LevelTable, TimeLimitsOfAllLevelsInSinglePrecision) {
@@ -640,7 +634,7 @@ TEST(Placement, InvariantsOverAllLevelsAndSeveralSeeds) {
       // Every item the table asks for is there unless the search said it gave up.
       std::map<Tipo, int> cuantos;
       for (auto& c : n.g->colocados) ++cuantos[c.tipo];
-      int fuera = contarLog(*n.mundo, "left out");
+      int fuera = n.mundo->countLogged("left out");
       size_t pedidos = static_cast<size_t>(n.g->powerUps + n.g->gemas) + n.g->agujero.size() + n.g->fuego.size() +
                        n.g->rocas.size();
       size_t puestos = static_cast<size_t>(cuantos[Tipo::PowerUp] + cuantos[Tipo::Gema] + cuantos[Tipo::Agujero] +
@@ -773,7 +767,7 @@ TEST(Placement, AHoleWithNoRoomBesideTheRiverStandsAtTheFirstCellOverObjects) {
   EXPECT_EQ(encima, 15);
   EXPECT_EQ(objetos, 12 * 5 - 1);
   EXPECT_EQ(n.esc->x2, static_cast<float>(objetos));
-  EXPECT_EQ(contarLog(*n.mundo, "left out"), 0);
+  EXPECT_EQ(n.mundo->countLogged("left out"), 0);
 }
 
 TEST(Placement, AFieldThatCannotHoldItsObstaclesStillFinishes) {
@@ -790,8 +784,8 @@ TEST(Placement, AFieldThatCannotHoldItsObstaclesStillFinishes) {
   int agujeros = 0;
   for (auto& c : n.g->colocados) agujeros += c.tipo == Tipo::Agujero ? 1 : 0;
   EXPECT_EQ(agujeros, 1);
-  EXPECT_EQ(contarLog(*n.mundo, "left out"), 2 + 1 + 3 + 1);
-  EXPECT_EQ(contarLog(*n.mundo, "no rock template of kind 7"), 1);
+  EXPECT_EQ(n.mundo->countLogged("left out"), 2 + 1 + 3 + 1);
+  EXPECT_EQ(n.mundo->countLogged("no rock template of kind 7"), 1);
   EXPECT_GT(n.esc->x2, 0.0f);
 }
 
@@ -801,10 +795,10 @@ TEST(Placement, DataThatCannotBuildAGridBuildsNothing) {
   EXPECT_TRUE(n.g->infoCuadrilla.empty());
   EXPECT_TRUE(n.g->colocados.empty());
   EXPECT_EQ(n.esc->x2, 0.0f);
-  EXPECT_EQ(contarLog(*n.mundo, "level not built"), 1);
+  EXPECT_EQ(n.mundo->countLogged("level not built"), 1);
   Nivel sinMuros = construir(3, 1, [&](CreadorEscenario& g) { g.bordes.pop_back(); });
   EXPECT_TRUE(sinMuros.g->colocados.empty());
-  EXPECT_EQ(contarLog(*sinMuros.mundo, "lacks four bordes"), 1);
+  EXPECT_EQ(sinMuros.mundo->countLogged("lacks four bordes"), 1);
 }
 
 // ---------------------------------------------------------------- the level dump

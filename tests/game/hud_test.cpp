@@ -357,7 +357,6 @@ TEST(Interfaz, RetryReplaysTheLevelAndNextPlaysTheFollowingOne) {
 TEST(Interfaz, RetryAsksForADueAdvertAndStillLoadsAtOnce) {
   HudWorld h;
   rp::AdNetwork* net = h.w.engine().system<rp::AdNetwork>();
-  if (!net) net = h.w.engine().addSystem(std::make_unique<rp::AdNetwork>());
   h.w.build([](rp::Engine& e) { scenes::buildAds(e); });
   h.start(6);
   Ads::adsInter = true;

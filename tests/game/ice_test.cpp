@@ -21,6 +21,7 @@
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"
 #include "support/game/GameTest.h"
+#include "support/game/SoundRecord.h"
 
 using rp::Object;
 using rp::Vec3;
@@ -40,14 +41,7 @@ class Congelamiento : public support::GameTest {
   void SetUp() override {
     support::GameTest::SetUp();
     w.build([&](rp::Engine& e) {
-      e.create("Info")->addComponent<Info>();
-      scenes::buildHud(e);
-      scenes::buildLevelState(e);
-      scenes::buildSound(e, 1);
-      scenes::buildPlayActors(e);
-      Object* suelo = e.create("Suelo");
-      suelo->setPosition(Vec3(0.0f, -0.5f, 0.0f));
-      suelo->addComponent<rp::BoxCollider>(Vec3(30.0f, 1.0f, 30.0f));
+      support::escenaSinNivel(e, Vec3(0.0f, -0.5f, 0.0f), Vec3(30.0f, 1.0f, 30.0f), /*ruleta=*/false);
     });
     // A level with objects still to push: no victory at the first frame.
     Escenario::inst->x2 = 10.0f;
@@ -57,7 +51,7 @@ class Congelamiento : public support::GameTest {
     stick = j->joy.get();
     stick->useKeyboard = false;
     w.step();
-    w.clearSounds();
+    support::clearPlays();
   }
 
   // What the freeze outcome does.
@@ -78,7 +72,7 @@ class Congelamiento : public support::GameTest {
   int lado() { return campos(*c)["lado"].get<int>(); }
   std::vector<int> clips() const {
     std::vector<int> r;
-    for (auto& p : w.sounds()) {
+    for (auto& p : support::plays()) {
       EXPECT_EQ(p.volume, 1.0f);
       EXPECT_EQ(p.spatialBlend, 0.0f);
       r.push_back(p.clip);
@@ -142,7 +136,7 @@ TEST_F(Congelamiento, OnlyPushesToTheOtherSideCountAndEachSetsTheTilt) {
     }
     // A new freeze starts a new count.
     c->setEnabled(false);
-    w.clearSounds();
+    support::clearPlays();
   }
 }
 
@@ -171,7 +165,7 @@ TEST_F(Congelamiento, TheLastCountedPushBreaksTheIceAndThePlayerWalksAgain) {
     SCOPED_TRACE(necesarios);
     c->toquesNecesarios = necesarios;
     congelar();
-    w.clearSounds();
+    support::clearPlays();
     Vec3 quieto = j->object().position();
     for (int i = 1; i < necesarios; ++i) {
       empujar(i % 2 == 1 ? 1.0f : -1.0f);
@@ -210,7 +204,7 @@ TEST_F(Congelamiento, TheLastCountedPushBreaksTheIceAndThePlayerWalksAgain) {
     stick->clearTestInput();
     w.runFor(4.0);
     EXPECT_FALSE(roto()->activeSelf());
-    w.clearSounds();
+    support::clearPlays();
   }
 }
 

@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "SCRIPTS/Info.h"
-#include "platform/core/Log.h"
 #include "platform/store/Store.h"
 #include "support/TestWorld.h"
 
@@ -85,16 +84,11 @@ TEST_F(InfoTest, AStoredLevelOutOfRangeIsPlayedAsTheNearestLevel) {
   };
   for (Case c : {Case{69, 69}, Case{70, 69}, Case{75, 69}, Case{INT_MAX, 69}, Case{-1, 0}, Case{INT_MIN, 0}}) {
     Store::useInMemory();
-    Info::inst.reset();
     Store::get().setInt("primero", 1);
     Store::get().setInt("nivel", c.stored);
     TestWorld w;
-    rp::Log::setEcho(false);
-    rp::Log::startCapture();
     makeInfo(w);
-    std::vector<std::string> lines = rp::Log::captured();
-    rp::Log::stopCapture();
-    rp::Log::setEcho(true);
+    std::vector<std::string> lines = w.log();
     EXPECT_EQ(Info::nivel, c.played) << "stored " << c.stored;
     EXPECT_EQ(Store::get().getInt("nivel"), c.stored);
     EXPECT_EQ(lines.size(), c.stored == c.played ? 0u : 1u) << "stored " << c.stored;

@@ -55,9 +55,7 @@ TEST(CargaPartida, MissingOrBrokenTemplateGoesBackToTheMenuAndStoresNothing) {
     EXPECT_FALSE(h.shown(h.hud().menuVictoria)) << broken;
     EXPECT_EQ(h.playsOf(22) + h.playsOf(23), 0) << broken;
     h.w.step(2);
-    int lines = 0;
-    for (auto& l : h.w.log()) lines += l.find("ESCENARIOS/42") != std::string::npos;
-    EXPECT_EQ(lines, 1) << broken;
+    EXPECT_EQ(h.w.countLogged("ESCENARIOS/42"), 1) << broken;
     EXPECT_EQ(h.w.engine().activeScene(), 0);
     EXPECT_EQ(h.stored("nivel"), 42);
     EXPECT_EQ(h.stored("complete"), 0);

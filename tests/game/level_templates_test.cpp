@@ -175,7 +175,6 @@ TEST_F(Roto, ABrokenLevelSendsThePlayerBackToTheMenu) {
   j["CreadorEscenario"]["tamanoAgua"] = "ancho";
   escribir("6.json", j.dump());
   TestWorld w;
-  const int antes = Info::nivel;
   Info::nivel = 6;
   w.engine().loadSceneNow(1);
   // No piece of the level was made.
@@ -183,7 +182,6 @@ TEST_F(Roto, ABrokenLevelSendsThePlayerBackToTheMenu) {
   w.step(3);
   EXPECT_EQ(w.engine().activeScene(), 0);
   EXPECT_TRUE(w.logged("ESCENARIOS/6.json: field \"CreadorEscenario.tamanoAgua\""));
-  Info::nivel = antes;
 }
 
 TEST_F(Roto, UnreadableOrMissingFiles) {
@@ -345,7 +343,6 @@ TEST_F(Roto, FieldAtTheEndsOfTheRangesStartsAtRest) {
       {"all at min", {{"alturaSuelo", 1.5}, {"tamanoAgua", {1, 0.1}}, {"aumentoTamano", 0.5}, {"corriente", 0},
                       {"margen", 0}, {"alturaPower", 0}, {"tamanoPuente", {1, 0.1}}}},
   };
-  const int antes = Info::nivel;
   for (int nivel : {0, 6, 9}) {
     for (auto& [que, cambios] : extremos) {
       SCOPED_TRACE("level " + std::to_string(nivel) + ", " + que);
@@ -364,7 +361,6 @@ TEST_F(Roto, FieldAtTheEndsOfTheRangesStartsAtRest) {
       EXPECT_LE(Interfaz::cantObj, 2.0f);
     }
   }
-  Info::nivel = antes;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/store/Store.h"
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"
+#include "support/game/GameTest.h"
 
 using rp::Vec3;
 
@@ -55,12 +56,9 @@ TEST(Oyente, ASplashBesideThePlayerIsHeardOnEveryRiverLayout) {
   // Edge rivers on each of the four sides, and middle rivers across and along the field.
   for (int level : {0, 1, 2, 3, 6, 7}) {
     rp::Store::useInMemory();
-    Info::inst.reset();
     scenes::registerAll();
     TestWorld w;
-    w.build([](rp::Engine& e) { scenes::buildPersistent(e); });
-    Info::nivel = level;
-    w.engine().loadSceneNow(1);
+    support::nivelDesdeMenu(w, level);
     w.step();
     CreadorEscenario* g = nullptr;
     for (rp::Object* o : w.engine().objects())
@@ -80,5 +78,4 @@ TEST(Oyente, ASplashBesideThePlayerIsHeardOnEveryRiverLayout) {
         << "level " << level << ": the splash at " << splash.x << ", " << splash.z << " with the listener at "
         << device.listenerPosition().x << ", " << device.listenerPosition().z;
   }
-  Info::inst.reset();
 }

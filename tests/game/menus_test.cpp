@@ -12,7 +12,6 @@
 #include "SCRIPTS/MenuPersonajes.h"
 #include "SCRIPTS/MenuPrincipal.h"
 #include "SCRIPTS/Sonido.h"
-#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/input/Input.h"
@@ -24,6 +23,8 @@
 #include "scenes/Sprites.h"
 #include "scenes/Scenes.h"
 #include "support/TestWorld.h"
+#include "support/game/GameTest.h"
+#include "support/game/SoundRecord.h"
 
 namespace {
 
@@ -39,9 +40,9 @@ struct MenuWorld {
   // `stored` is written before the menu loads, over a store that has had its first run.
   // The test world has put every class-wide field back to its start-up value.
   explicit MenuWorld(std::vector<std::pair<std::string, int>> stored = {}) {
-    rp::Store::useInMemory();
+    support::valoresDeArranque();
     rp::Store& s = rp::Store::get();
-    for (const char* k : {"primero", "musica", "efectos"}) s.setInt(k, 1);
+    s.setInt("musica", 1);
     s.setInt("Personaje0", 2);
     for (auto& [k, v] : stored) s.setInt(k, v);
     scenes::registerAll();
@@ -49,7 +50,7 @@ struct MenuWorld {
     rp::Input::setScreenSize(1080, 1920);
     analytics = &rp::Analytics::get();
     analytics->setTiming({0.0});
-    if (auto* a = rp::AudioDevice::ifOpen()) a->clearPlays();
+    support::clearPlays();
   }
   ~MenuWorld() {
     analytics->finishPending();
@@ -62,11 +63,7 @@ struct MenuWorld {
     w.step(1);
   }
 
-  rp::Object* find(const std::string& path) {
-    size_t cut = path.find('/');
-    rp::Object* root = w.engine().find(path.substr(0, cut));
-    return !root || cut == std::string::npos ? root : root->find(path.substr(cut + 1));
-  }
+  rp::Object* find(const std::string& path) { return w.engine().find(path); }
   MenuPrincipal& menu() { return *find("Menu")->getComponent<MenuPrincipal>(); }
   MenuPersonajes& screen() { return *find("MenuPersonajes")->getComponent<MenuPersonajes>(); }
   bool click(const std::string& path) {
@@ -75,11 +72,6 @@ struct MenuWorld {
   }
   void openScreen() { ASSERT_TRUE(click("Menu/Decoracion")); }
   int stored(const std::string& key) { return rp::Store::get().getInt(key); }
-  int playsOf(int clip) {
-    int n = 0;
-    for (auto& p : rp::AudioDevice::get().plays()) n += p.clip == clip;
-    return n;
-  }
   const std::string& border(int i) { return screen().imBorde[size_t(i)]->sprite(); }
   const std::string& portrait(int i) { return screen().imPers[size_t(i)]->sprite(); }
   bool pressable(int i) { return screen().botPers[size_t(i)]->interactable(); }
@@ -110,7 +102,7 @@ TEST(MainMenu, PlayInTheFirstFourMinutesLoadsTheLevelAtOnceWithoutAdvertOrClick)
   m.w.step(1);
   EXPECT_EQ(m.w.engine().activeScene(), 1);
   EXPECT_EQ(net->requestCount("show Interstitial_Android"), 0);
-  EXPECT_EQ(m.playsOf(ClipButtonForward) + m.playsOf(ClipButtonBack), 0);
+  EXPECT_EQ(support::playCount(ClipButtonForward) + support::playCount(ClipButtonBack), 0);
   EXPECT_EQ(m.w.engine().timeScale(), 1.0f);
 }
 
@@ -118,7 +110,7 @@ TEST(MainMenu, CharacterButtonClicksShowsTheScreenInOrderAndHidesTheMenu) {
   MenuWorld m;
   m.start();
   m.openScreen();
-  EXPECT_EQ(m.playsOf(ClipButtonForward), 1);
+  EXPECT_EQ(support::playCount(ClipButtonForward), 1);
   EXPECT_FALSE(m.find("Menu")->activeSelf());
   for (auto& e : m.menu().elementos) EXPECT_TRUE(e->activeSelf()) << e->name();
 
@@ -131,7 +123,7 @@ TEST(MainMenu, CharacterButtonClicksShowsTheScreenInOrderAndHidesTheMenu) {
   });
   bare.w.step(1);
   solo->Decoracion();
-  EXPECT_EQ(bare.playsOf(ClipButtonForward), 1);
+  EXPECT_EQ(support::playCount(ClipButtonForward), 1);
   EXPECT_FALSE(solo->object().activeSelf());
 }
 
@@ -202,7 +194,7 @@ TEST(CharacterScreen, SelectingMovesTheStoredSelectionAndDressesThePreview) {
   m.openScreen();
   ASSERT_EQ(MenuPersonajes::idPers, 3);
   ASSERT_TRUE(m.click("Personajes/Ranuras/Ranura2"));
-  EXPECT_EQ(m.playsOf(ClipButtonForward), 2);
+  EXPECT_EQ(support::playCount(ClipButtonForward), 2);
   EXPECT_EQ(m.stored("Personaje3"), 1);
   EXPECT_EQ(m.stored("Personaje2"), 2);
   EXPECT_EQ(m.stored("Personaje1"), 2);  // untouched: only the slot in idPers is lowered
@@ -229,7 +221,7 @@ TEST(CharacterScreen, BackShowsTheMenuHidesTheScreenAndReopeningKeepsTheSetUp) {
   m.start();
   m.openScreen();
   ASSERT_TRUE(m.click("Personajes/Botones/Volver"));
-  EXPECT_EQ(m.playsOf(ClipButtonBack), 1);
+  EXPECT_EQ(support::playCount(ClipButtonBack), 1);
   EXPECT_TRUE(m.find("Menu")->activeSelf());
   EXPECT_FALSE(m.find("MenuPersonajes")->activeSelf());
   for (auto& e : m.screen().elementos) EXPECT_FALSE(e->activeSelf()) << e->name();
@@ -258,7 +250,7 @@ TEST(CharacterScreen, AChestNeedsGemsEqualToThePrice) {
       EXPECT_EQ(m.stored("gemas"), price - 1);
       EXPECT_FALSE(m.screen().cofre->activeSelf());
       EXPECT_TRUE(m.screen().elementos[1]->activeSelf());
-      EXPECT_EQ(m.playsOf(ClipChest), 0);
+      EXPECT_EQ(support::playCount(ClipChest), 0);
       for (int i = 1; i < kN; ++i) EXPECT_EQ(m.stored("Personaje" + std::to_string(i)), 0);
     } else {
       EXPECT_FALSE(m.w.logged("NO PUEDES"));
@@ -266,7 +258,7 @@ TEST(CharacterScreen, AChestNeedsGemsEqualToThePrice) {
       EXPECT_EQ(m.stored("gemas"), 0);
       EXPECT_EQ(m.screen().textGemas->text(), "0");
       EXPECT_TRUE(m.screen().cofre->activeSelf());
-      EXPECT_EQ(m.playsOf(ClipChest), 1);
+      EXPECT_EQ(support::playCount(ClipChest), 1);
     }
   }
 }
@@ -335,8 +327,7 @@ TEST(CharacterScreen, AChestRevealsItsCharacterOneAndAHalfSecondsLater) {
 // ---------------------------------------------------------------- character screen: drag to turn
 
 rp::Vec2 centreOf(rp::Object* o) {
-  auto r = o->getComponent<rp::RectTransform>()->screenRect();
-  return r->min + r->size * 0.5f;
+  return o->getComponent<rp::RectTransform>()->screenRect()->center();
 }
 
 TEST(CharacterScreen, OnlyAFirstFingerThatBeganOffTheButtonsTurnsThePreview) {
@@ -445,9 +436,7 @@ TEST(Analisis, AFailureIsLoggedOnceAndNeverRetried) {
     m.start();
     m.analytics->finishPending();
     m.w.runFor(30.0);
-    int lines = 0;
-    for (auto& l : m.w.log()) lines += l.find("unhandled error") != std::string::npos;
-    EXPECT_EQ(lines, 1) << failInit;
+    EXPECT_EQ(m.w.countLogged("unhandled error"), 1) << failInit;
     EXPECT_FALSE(Analisis::Inst->initialized()) << failInit;
     EXPECT_EQ(m.analytics->requestCount("initialize"), 1) << failInit;
     EXPECT_EQ(m.analytics->requestCount("startDataCollection"), failInit ? 0 : 1) << failInit;

@@ -41,22 +41,14 @@ Mundo servicios(TestWorld& w, int nivel = 0) {
   w.build([&](rp::Engine& e) {
     e.create("Info")->addComponent<Info>();
     scenes::buildSound(e, 1);
-    m.pool = e.create("Particulas")->addComponent<Particulas>();
-    for (const char* n : kEfectos) m.pool->prePart.emplace_back(rp::Resources::load(n));
+    scenes::buildEffectPool(e);
     e.create("Agua")->addComponent<Agua>();
   });
+  m.pool = Particulas::inst.get();
   m.sonido = Sonido::Inst.get();
   Info::nivel = nivel;
   w.step();
   return m;
-}
-
-Object* volumen(rp::Engine& e, const std::string& tag, Vec3 centro, Vec3 medida) {
-  Object* o = e.create(tag);
-  o->setTag(tag);
-  o->setPosition(centro);
-  o->addComponent<rp::BoxCollider>(medida)->setTrigger(true);
-  return o;
 }
 
 Objetos* objeto(rp::Engine& e, int tipo, Vec3 p) {
@@ -73,13 +65,6 @@ int hastaContar(TestWorld& w, int maximo = 200) {
     if (Interfaz::cantObj > 0.0f) return paso;
   }
   return -1;
-}
-
-std::vector<Object*> activas(Particulas* pool, const std::string& nombre) {
-  std::vector<Object*> r;
-  for (Object* c : pool->object().children())
-    if (c->activeSelf() && c->name() == nombre) r.push_back(c);
-  return r;
 }
 
 TEST_F(Objects, ObjectCountsOnceOnItsFirstWaterEntryAndSplashesAtTheSurfaceLater) {

@@ -33,7 +33,7 @@ using rp::Vec3;
 
 namespace {
 
-using support::kEfectos;
+using scenes::kEfectos;
 
 // Stands in for the freeze mini-game: only its enabled switch matters here.
 struct Hielo : rp::Component {
@@ -65,16 +65,8 @@ struct Nivel {
 Nivel nivel(TestWorld& w, Vec3 inicio = Vec3(0.0f)) {
   Nivel n;
   w.build([&](rp::Engine& e) {
-    e.create("Info")->addComponent<Info>();
-    Object* canvas = scenes::buildHud(e);
+    Object* canvas = support::escenaSinNivel(e, Vec3(0.0f, -0.5f, 0.0f), Vec3(60.0f, 1.0f, 60.0f), /*ruleta=*/true);
     n.hud = canvas->getComponent<Interfaz>();
-    scenes::buildLevelState(e);
-    scenes::buildSound(e, 1);
-    scenes::buildPlayActors(e);
-    scenes::buildWheel(e, canvas);
-    Object* suelo = e.create("Suelo");
-    suelo->setPosition(Vec3(0.0f, -0.5f, 0.0f));
-    suelo->addComponent<rp::BoxCollider>(Vec3(60.0f, 1.0f, 60.0f));
   });
   n.j = Jugador::inst.get();
   n.ruleta = Ruleta::inst.get();
@@ -94,15 +86,6 @@ Object* caja(rp::Engine& e, Vec3 p) {
   return e.instantiate(*rp::Resources::load("Nivel/PowerUp"), p, rp::identityQuat());
 }
 
-
-// The copies of effect i that are showing (copies stay under the pool's object).
-std::vector<Object*> efectosActivos(const Nivel& n, int i) {
-  std::vector<Object*> r;
-  std::string nombre = std::string(kEfectos[i]).substr(std::string("Efectos/").size());
-  for (Object* c : n.pool->object().children())
-    if (c->activeSelf() && c->name() == nombre) r.push_back(c);
-  return r;
-}
 
 std::vector<Gemas*> gemas(rp::Engine& e) {
   std::vector<Gemas*> r;
@@ -212,7 +195,6 @@ TEST_F(PowerUpsTest, EveryOutcomePlaysItsClipAndShowsItsEffectWhereTheTableSays)
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.r);
-    support::clearPlays();
     TestWorld w(kPaso);
     Nivel n = nivel(w, Vec3(2.0f, 0.0f, 3.0f));
     Object* herramienta = n.j->herramienta.get();
@@ -239,7 +221,7 @@ TEST_F(PowerUpsTest, EveryOutcomePlaysItsClipAndShowsItsEffectWhereTheTableSays)
       EXPECT_TRUE(support::plays().empty());
     }
     for (int i = FxPowerUp4; i <= FxGemBurst; ++i) {
-      std::vector<Object*> fx = efectosActivos(n, i);
+      std::vector<Object*> fx = support::activas(n.pool, i);
       ASSERT_EQ(fx.size(), i == c.efecto ? 1u : 0u) << kEfectos[i];
       if (i == c.efecto) expectNear(fx[0]->position(), c.donde);
     }
@@ -452,9 +434,7 @@ TEST_F(PowerUpsTest, GemBurstWithNoFreePointInReachPlacesFewerAndSaysSo) {
   n.j->Premio(2, Vec3(0.0f));
   n.j->Premio(7, n.j->object().position());
   EXPECT_EQ(gemas(w.engine()).size(), 0u);
-  int lineas = 0;
-  for (const std::string& l : w.log()) lineas += l.find("gem burst") != std::string::npos;
-  EXPECT_EQ(lineas, 1);
+  EXPECT_EQ(w.countLogged("gem burst"), 1);
 }
 
 // ---------------------------------------------------------------- gems
@@ -505,13 +485,7 @@ TEST_F(PowerUpsTest, GemMadeDisturbedFallsAtOnceAndOneInsideATriggerFallsAfterAS
   Gemas* caida = gema(w.engine(), Vec3(0.0f, 1.0f, 0.0f), true);
   EXPECT_TRUE(caida->rb->useGravity());  // inside the creation step
 
-  Object* zona = nullptr;
-  w.build([&](rp::Engine& e) {
-    zona = e.create("Fuego");
-    zona->setTag("Fuego");
-    zona->setPosition(Vec3(-5.0f, 1.0f, 0.0f));
-    zona->addComponent<rp::BoxCollider>(Vec3(2.0f))->setTrigger(true);
-  });
+  w.build([](rp::Engine& e) { support::volumen(e, "Fuego", Vec3(-5.0f, 1.0f, 0.0f), Vec3(2.0f)); });
   Gemas* dentro = gema(w.engine(), Vec3(-5.0f, 1.0f, 0.0f));
   EXPECT_FALSE(dentro->gravedad);
   w.step();
@@ -546,10 +520,7 @@ TEST_F(PowerUpsTest, MagnetAndTornadoPullAGemAlikeWhateverItsMass) {
   std::vector<std::pair<const Caso*, Gemas*>> todas;
   for (const Caso& c : casos) {
     w.build([&](rp::Engine& e) {
-      Object* o = e.create(c.tag);
-      o->setTag(c.tag);
-      o->setPosition(c.centro);
-      o->addComponent<rp::BoxCollider>(Vec3(8.0f))->setTrigger(true);
+      support::volumen(e, c.tag, c.centro, Vec3(8.0f));
     });
     for (float masa : {0.3f, 3.0f}) {
       Gemas* g = gema(w.engine(), c.pos);
@@ -573,10 +544,7 @@ TEST_F(PowerUpsTest, GemDroppedIntoTheWaterCountsOnceAndTheCounterPops) {
   Nivel n = nivel(w, Vec3(20.0f, 0.0f, 0.0f));
   Info::inst->gemas = 41;
   w.build([&](rp::Engine& e) {
-    Object* agua = e.create("Agua");
-    agua->setTag("Agua");
-    agua->setPosition(Vec3(0.0f, -1.0f, -40.0f));
-    agua->addComponent<rp::BoxCollider>(Vec3(6.0f, 1.8f, 6.0f))->setTrigger(true);
+    support::volumen(e, "Agua", Vec3(0.0f, -1.0f, -40.0f), Vec3(6.0f, 1.8f, 6.0f));
   });
   // It hovers over the water until a push: it falls straight in.
   Gemas* g = gema(w.engine(), Vec3(0.0f, 0.6f, -40.0f));
@@ -600,7 +568,7 @@ TEST_F(PowerUpsTest, GemDroppedIntoTheWaterCountsOnceAndTheCounterPops) {
   EXPECT_EQ(s[0].volume, 0.6f);
   EXPECT_EQ(s[0].spatialBlend, 1.0f);
   EXPECT_EQ(s[0].maxDistance, 12.0f);
-  std::vector<Object*> fx = efectosActivos(n, FxGemCollected);
+  std::vector<Object*> fx = support::activas(n.pool, FxGemCollected);
   ASSERT_EQ(fx.size(), 1u);
   EXPECT_LT(rp::distance(fx[0]->position(), s[0].position), 1e-5f);
   EXPECT_LT(rp::distance(fx[0]->position(), donde), 0.3f);

@@ -51,16 +51,8 @@ struct Campo {
   // holds `total` objects for the goal bar.
   void construir(float total, const std::function<void(rp::Engine&)>& colocar) {
     w.build([&](rp::Engine& e) {
-      e.create("Info")->addComponent<Info>();
-      Object* canvas = scenes::buildHud(e);
-      scenes::buildLevelState(e);
-      scenes::buildSound(e, 1);
-      scenes::buildPlayActors(e);
-      scenes::buildWheel(e, canvas);
-
-      Object* suelo = e.create("Suelo");
-      suelo->setPosition(Vec3(kAncho / 2.0f, -0.5f, kOrilla / 2.0f));
-      suelo->addComponent<rp::BoxCollider>(Vec3(kAncho, 1.0f, kOrilla));
+      support::escenaSinNivel(e, Vec3(kAncho / 2.0f, -0.5f, kOrilla / 2.0f), Vec3(kAncho, 1.0f, kOrilla),
+                              /*ruleta=*/true);
       Object* lecho = e.create("Lecho");
       lecho->setPosition(Vec3(kAncho / 2.0f, -3.0f, kOrilla + 1.5f));
       lecho->addComponent<rp::BoxCollider>(Vec3(kAncho + 20.0f, 1.0f, 3.0f));
@@ -173,9 +165,7 @@ TEST(PushField, ObjectInFireBurnsAwayUnlessItReachesTheWaterFirst) {
   ASSERT_TRUE(enCamino);
   EXPECT_GT(enCamino->position().z, kOrilla);
   EXPECT_EQ(Interfaz::cantObj, 1.0f);
-  int quemados = 0;
-  for (auto& p : support::plays()) quemados += p.clip == ClipBurntUp;
-  EXPECT_EQ(quemados, 1);
+  EXPECT_EQ(support::playCount(ClipBurntUp), 1);
   // The rescued one keeps floating well past the five seconds.
   c.w.runFor(5.0);
   EXPECT_TRUE(enCamino);

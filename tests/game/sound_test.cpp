@@ -138,7 +138,6 @@ TEST_F(SoundTest, MusicAndEffectSettingsPerScene) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "scene " << c.scene << " musica " << c.musica << " efectos " << c.efectos);
-    Info::inst.reset();
     TestWorld w;
     settings(w, c.musica, c.efectos);
     w.engine().loadSceneNow(c.scene);

@@ -565,9 +565,7 @@ TEST(Navigation, FailedBuildIsLoggedOnce) {
   Navigation& nav = Navigation::of(w.engine());
   EXPECT_EQ(nav.mesh(), nullptr);
   EXPECT_EQ(nav.mesh(), nullptr);
-  int lines = 0;
-  for (const auto& l : w.log()) lines += l.find("navmesh:") != std::string::npos;
-  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(w.countLogged("navmesh:"), 1);
 }
 
 TEST(Navigation, ComponentFieldsAreListedAndCloned) {

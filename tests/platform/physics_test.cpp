@@ -568,7 +568,7 @@ TEST_F(PhysicsTest, SpheresRestOnBoxesAndMeetTriggers) {
 
 // Whatever game code moves between steps reaches Bullet, asleep or not: the object itself, a
 // parent above it, or its layer; and nothing else is touched.
-TEST_F(PhysicsTest, MovesByGameCodeReachSleepingBodiesAndStatics) {
+TEST(PhysicsMoves, MovesByGameCodeReachSleepingBodiesAndStatics) {
   enum class Move { Body, BodyParent, StaticParent, Layer };
   for (Move how : {Move::Body, Move::BodyParent, Move::StaticParent, Move::Layer}) {
     TestWorld world{0.02};

@@ -14,7 +14,6 @@ constexpr double kFrame = 0.1;
 TEST(AdNetwork, CallbacksOfAListenerThatWentAwayAreDropped) {
   TestWorld w(kFrame);
   rp::AdNetwork* net = w.engine().system<rp::AdNetwork>();
-  if (!net) net = w.engine().addSystem(std::make_unique<rp::AdNetwork>());
   struct Counter : rp::AdInitListener {
     int* n;
     explicit Counter(int* c) : n(c) {}

@@ -41,3 +41,9 @@ bool TestWorld::logged(const std::string& needle) const {
     if (l.find(needle) != std::string::npos) return true;
   return false;
 }
+
+int TestWorld::countLogged(const std::string& needle) const {
+  int n = 0;
+  for (auto& l : rp::Log::captured()) n += l.find(needle) != std::string::npos ? 1 : 0;
+  return n;
+}

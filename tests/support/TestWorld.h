@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioDevice.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -23,9 +22,8 @@ struct TestWorld {
   void runFor(double seconds);
   std::vector<std::string> log() const { return rp::Log::captured(); }
   bool logged(const std::string& needle) const;
-  // The audio layer's record of every play (clip, volume, blend, position, ...), in order.
-  const std::vector<rp::PlayRecord>& sounds() const { return rp::AudioDevice::get().plays(); }
-  void clearSounds() { rp::AudioDevice::get().clearPlays(); }
+  // How many captured lines hold `needle`.
+  int countLogged(const std::string& needle) const;
 
   // Runs `fn` at the start of every later construction, in the order added (the game resets its
   // class-wide fields this way). Safe to call from a static initialiser.

@@ -1,7 +1,10 @@
 #pragma once
-// Shared pieces of the game's tests: a fixture that starts every test from launch values, the
-// effect names in table order, and the real player template set up to be steered by hand.
+// Shared pieces of the game's tests: a fixture that starts every test from launch values and the
+// real player template set up to be steered by hand.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +13,8 @@
 #include "SCRIPTS/Jugador.h"
 #include "platform/ui/Joystick.h"
 #include "support/TestWorld.h"
+
+class Particulas;
 
 namespace support {
 
@@ -24,9 +29,6 @@ class GameTest : public ::testing::Test {
   void TearDown() override;
 };
 
-// The effect templates, in effect-table order.
-extern const char* const kEfectos[kEffectCount];
-
 // A component's fields as its dump shows them.
 nlohmann::json campos(rp::Component& c);
 
@@ -39,5 +41,19 @@ struct Escena {
 // The real player template, floating in empty space (no gravity) so that its velocity shows the
 // stick's formula exactly.
 Escena jugador(TestWorld& w, rp::Vec3 inicio = rp::Vec3(0.0f));
+
+// Inside a build: the level scene without a generated level, in scene-data order (Info, HUD, level
+// state, sound, effect pool and player, the wheel if asked) and a box floor. Returns the HUD's canvas.
+rp::Object* escenaSinNivel(rp::Engine& e, rp::Vec3 centroSuelo, rp::Vec3 medidaSuelo, bool ruleta);
+
+// The objects that outlive scene changes, then level `nivel` loaded as the menu's play button loads it.
+void nivelDesdeMenu(TestWorld& w, int nivel);
+
+// A trigger box named and tagged `tag`.
+rp::Object* volumen(rp::Engine& e, const std::string& tag, rp::Vec3 centro, rp::Vec3 medida);
+
+// The showing copies of an effect, by copy name or by effect index (copies stay under the pool).
+std::vector<rp::Object*> activas(Particulas* pool, const std::string& nombre);
+std::vector<rp::Object*> activas(Particulas* pool, int efecto);
 
 }  // namespace support
