@@ -55,8 +55,7 @@ void WorkerPool::take(uint64_t burst) {
       job = job_;
     }
     piece(job, k);
-    std::lock_guard lock(m_);
-    if (++finished_ == count_) done_.notify_all();
+    finished_.fetch_add(1, std::memory_order_acq_rel);
   }
 }
 
@@ -119,14 +118,14 @@ void WorkerPool::runPieces(size_t count, Piece piece, void* job) {
     job_ = job;
     count_ = count;
     next_ = 0;
-    finished_ = 0;
+    finished_.store(0);
     burst = burst_.fetch_add(1) + 1;
   }
   wake_.notify_all();
   take(burst);
   // Only the pieces are waited for, not the helpers: one that comes late finds nothing left.
-  std::unique_lock lock(m_);
-  done_.wait(lock, [&] { return finished_ == count_; });
+  while (finished_.load(std::memory_order_acquire) != count) pause();
+  std::lock_guard lock(m_);
   job_ = nullptr;
 }
 

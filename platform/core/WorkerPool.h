@@ -52,12 +52,12 @@ class WorkerPool {
   std::vector<std::thread> threads_;
   std::mutex one_;  // one run at a time
   std::mutex m_;
-  std::condition_variable wake_, done_;
+  std::condition_variable wake_;
   Piece piece_ = nullptr;
   void* job_ = nullptr;
   size_t count_ = 0;
   size_t next_ = 0;      // next piece to hand out; these three under m_
-  size_t finished_ = 0;  // pieces done
+  std::atomic<size_t> finished_{0};  // pieces done
   std::atomic<uint64_t> burst_{0};
   std::atomic<uint64_t> alert_{0};
   bool stop_ = false;
