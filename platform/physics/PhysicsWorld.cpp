@@ -146,37 +146,84 @@ void swapRemove(V& v, T* rec) {
 
 }  // namespace
 
+void ContactIslands::see(btDispatcher* dispatcher, size_t i, std::vector<Touch>& touches) {
+  btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(static_cast<int>(i));
+  auto* a = const_cast<btCollisionObject*>(m->getBody0());
+  auto* b = const_cast<btCollisionObject*>(m->getBody1());
+  Seen& s = seen_[i];
+  s.m = m;
+  s.a = a;
+  s.b = b;
+  s.tagA = a->isStaticOrKinematicObject() ? -1 : a->getIslandTag();
+  s.tagB = b->isStaticOrKinematicObject() ? -1 : b->getIslandTag();
+  uint8_t f = 0;
+  if (m->getNumContacts() > 0) {
+    if (a->mergesSimulationIslands() && b->mergesSimulationIslands()) f |= kJoins;
+    if (layer) layer->readManifold(m, touches);
+  }
+  s.points = m->getNumContacts();
+  if (dispatcher->needsResponse(a, b)) f |= kResponds;
+  // Nothing in the island pass changes these: it wakes only bodies that are in islands.
+  auto wakes = [](const btCollisionObject* o) {
+    return o->isKinematicObject() && o->getActivationState() != ISLAND_SLEEPING && o->hasContactResponse();
+  };
+  if (wakes(a)) f |= kAWakes;
+  if (wakes(b)) f |= kBWakes;
+  if (s.tagA < 0 && a->getActivationState() == ISLAND_SLEEPING) f |= kAAsleep;
+  if (s.tagB < 0 && b->getActivationState() == ISLAND_SLEEPING) f |= kBAsleep;
+  s.flags = f;
+}
+
 void ContactIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
   // Same numbering as Bullet's: only bodies that can move take part.
   btCollisionObjectArray& objects = world->getCollisionObjectArray();
-  int index = 0;
-  for (int i = 0; i < objects.size(); ++i) {
-    btCollisionObject* o = objects[i];
-    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
-    o->setCompanionId(-1);
-    o->setHitFraction(1.0f);
+  if (!numbered_) {
+    element_.clear();
+    for (int i = 0; i < objects.size(); ++i) {
+      btCollisionObject* o = objects[i];
+      if (!o->isStaticOrKinematicObject()) {
+        o->setIslandTag(static_cast<int>(element_.size()));
+        element_.push_back(o);
+      }
+      o->setCompanionId(-1);
+      o->setHitFraction(1.0f);
+    }
+    numbered_ = true;
   }
-  initUnionFind(index);
-  seen_.clear();
-  for (int i = 0, n = dispatcher->getNumManifolds(); i < n; ++i) {
-    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-    auto* a = const_cast<btCollisionObject*>(m->getBody0());
-    auto* b = const_cast<btCollisionObject*>(m->getBody1());
-    seen_.push_back({m, a, b});
-    if (m->getNumContacts() == 0) continue;
-    if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands())
-      getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
-    if (layer) layer->readManifold(m);
+  touched_.clear();
+  state_.assign(element_.size(), ISLAND_SLEEPING);
+  wasAwake_.assign(element_.size(), 0);
+  for (const btRigidBody* b : *awake) {
+    if (b->isStaticOrKinematicObject()) continue;
+    const auto t = static_cast<size_t>(b->getIslandTag());
+    state_[t] = b->getActivationState();
+    wasAwake_[t] = 1;
   }
+  initUnionFind(static_cast<int>(element_.size()));
+  const size_t count = static_cast<size_t>(dispatcher->getNumManifolds());
+  seen_.resize(count);
+  const size_t pieces = (count + kPiece - 1) / kPiece;
+  if (touches_.size() < std::max<size_t>(pieces, 1)) touches_.resize(std::max<size_t>(pieces, 1));
+  auto read = [&](size_t k) {
+    std::vector<Touch>& t = touches_[k];
+    t.clear();
+    const size_t end = std::min(count, (k + 1) * kPiece);
+    for (size_t i = k * kPiece; i < end; ++i) see(dispatcher, i, t);
+  };
+  if (spread && count >= kSpreadFrom) {
+    WorkerPool::shared().run(pieces, read);
+  } else {
+    for (size_t k = 0; k < pieces; ++k) read(k);
+  }
+  btUnionFind& uf = getUnionFind();
+  for (const Seen& s : seen_)
+    if (s.flags & kJoins) uf.unite(s.tagA, s.tagB);
+  if (layer)
+    for (size_t k = 0; k < pieces; ++k)
+      for (const Touch& t : touches_[k]) layer->note(t);
 }
 
 namespace {
-
-// The island a manifold belongs to: that of its first body that has one.
-int islandOf(const btCollisionObject* a, const btCollisionObject* b) {
-  int t = a->getIslandTag();
-  return t >= 0 ? t : b->getIslandTag();
-}
 
 // The same steps as Bullet's own array sort (middle pivot, both ends closing in), so the same
 // order comes out of the same input, but on keys read once instead of through the bodies at every
@@ -200,8 +247,7 @@ void sortLikeBullet(std::vector<T>& v, int lo, int hi) {
 
 }  // namespace
 
-void ContactIslands::buildAndProcess(btCollisionWorld* world, btDispatcher* dispatcher, IslandCallback* callback) {
-  btCollisionObjectArray& objects = world->getCollisionObjectArray();
+void ContactIslands::buildAndProcess(btCollisionWorld*, btDispatcher*, IslandCallback* callback) {
   btUnionFind& uf = getUnionFind();
   const int n = uf.getNumElements();
   // An island sleeps when none of its bodies keeps it awake; otherwise its sleeping ones wake.
@@ -209,36 +255,54 @@ void ContactIslands::buildAndProcess(btCollisionWorld* world, btDispatcher* disp
   island_.assign(static_cast<size_t>(n), 0);
   for (int i = 0; i < n; ++i) {
     int r = root_[static_cast<size_t>(i)] = uf.find(i);
-    int state = objects[uf.getElement(i).m_sz]->getActivationState();
+    int state = state_[static_cast<size_t>(i)];
     if (state == ACTIVE_TAG || state == DISABLE_DEACTIVATION) island_[static_cast<size_t>(r)] = 1;
   }
+  // Bodies are written only where their state changes.
   for (int i = 0; i < n; ++i) {
-    btCollisionObject* o = objects[uf.getElement(i).m_sz];
+    int& state = state_[static_cast<size_t>(i)];
+    btCollisionObject* o = element_[static_cast<size_t>(i)];
     if (!island_[static_cast<size_t>(root_[static_cast<size_t>(i)])]) {
-      o->setActivationState(ISLAND_SLEEPING);
-    } else if (o->getActivationState() == ISLAND_SLEEPING) {
+      if (state != ISLAND_SLEEPING && state != DISABLE_DEACTIVATION && state != DISABLE_SIMULATION) {
+        o->setActivationState(ISLAND_SLEEPING);
+        state = ISLAND_SLEEPING;
+      }
+    } else if (state == ISLAND_SLEEPING) {
       o->setActivationState(WANTS_DEACTIVATION);
       o->setDeactivationTime(0.0f);
+      state = WANTS_DEACTIVATION;
+      touched_.push_back(o);
     }
   }
   // The manifolds with a side awake, in the dispatcher's order; kinematic bodies wake what they
   // touch.
+  auto asleep = [&](int tag, bool sideAsleep) {
+    return tag >= 0 ? state_[static_cast<size_t>(tag)] == ISLAND_SLEEPING : sideAsleep;
+  };
+  auto wake = [&](btCollisionObject* o, int tag) {
+    if (tag < 0) return;  // static or kinematic: activating does nothing
+    int& state = state_[static_cast<size_t>(tag)];
+    if (state == ISLAND_SLEEPING && !wasAwake_[static_cast<size_t>(tag)]) touched_.push_back(o);
+    o->activate();
+    state = o->getActivationState();
+  };
   manifolds_.clear();
   for (const Seen& s : seen_) {
-    if (s.a->getActivationState() == ISLAND_SLEEPING && s.b->getActivationState() == ISLAND_SLEEPING) continue;
-    if (s.a->isKinematicObject() && s.a->getActivationState() != ISLAND_SLEEPING && s.a->hasContactResponse())
-      s.b->activate();
-    if (s.b->isKinematicObject() && s.b->getActivationState() != ISLAND_SLEEPING && s.b->hasContactResponse())
-      s.a->activate();
-    if (dispatcher->needsResponse(s.a, s.b)) manifolds_.push_back({islandOf(s.a, s.b), s.m});
+    if (asleep(s.tagA, s.flags & kAAsleep) && asleep(s.tagB, s.flags & kBAsleep)) continue;
+    if (s.flags & kAWakes) wake(s.b, s.tagB);
+    if (s.flags & kBWakes) wake(s.a, s.tagA);
+    if (s.flags & kResponds) manifolds_.push_back({s.tagA >= 0 ? root_[static_cast<size_t>(s.tagA)]
+                                                 : s.tagB >= 0 ? root_[static_cast<size_t>(s.tagB)] : -1,
+                                                   s.points, s.m});
   }
   if (manifolds_.size() > 1) sortLikeBullet(manifolds_, 0, static_cast<int>(manifolds_.size()) - 1);
 
   // Islands with a body awake are handed over, in island order.
+  auto active = [](int state) { return state != ISLAND_SLEEPING && state != DISABLE_SIMULATION; };
   awake_.clear();
   for (int i = 0; i < n; ++i) {
     size_t r = static_cast<size_t>(root_[static_cast<size_t>(i)]);
-    if (!(island_[r] & 2) && objects[uf.getElement(i).m_sz]->isActive()) {
+    if (!(island_[r] & 2) && active(state_[static_cast<size_t>(i)])) {
       island_[r] |= 2;
       awake_.push_back(static_cast<int>(r));
     }
@@ -260,21 +324,22 @@ void ContactIslands::buildAndProcess(btCollisionWorld* world, btDispatcher* disp
   std::fill(count_.begin(), count_.end(), 0);
   for (int i = 0; i < n; ++i) {
     size_t r = static_cast<size_t>(root_[static_cast<size_t>(i)]);
-    if (island_[r] & 2)
-      bodies_[static_cast<size_t>(first_[r] + count_[r]++)] = objects[uf.getElement(i).m_sz];
+    if (!(island_[r] & 2)) continue;
+    btCollisionObject* o = element_[static_cast<size_t>(i)];
+    bodies_[static_cast<size_t>(first_[r] + count_[r]++)] = o;
+    // Still asleep, yet solved with its island: Bullet's sleep rule must still hold it still.
+    if (state_[static_cast<size_t>(i)] == ISLAND_SLEEPING && !wasAwake_[static_cast<size_t>(i)]) touched_.push_back(o);
   }
-  // The callback takes a run of manifold pointers: laid out in sorted order.
-  sorted_.resize(manifolds_.size());
-  for (size_t k = 0; k < manifolds_.size(); ++k) sorted_[k] = manifolds_[k].m;
+  // The callback takes a run of manifold pointers: laid out in sorted order, those with points.
   size_t m = 0;
   for (int r : awake_) {
     while (m < manifolds_.size() && manifolds_[m].island < r) ++m;
-    size_t end = m;
-    while (end < manifolds_.size() && manifolds_[end].island == r) ++end;
+    sorted_.clear();
+    for (; m < manifolds_.size() && manifolds_[m].island == r; ++m)
+      if (manifolds_[m].points > 0) sorted_.push_back(manifolds_[m].m);
     callback->processIsland(&bodies_[static_cast<size_t>(first_[static_cast<size_t>(r)])],
-                            count_[static_cast<size_t>(r)], end > m ? &sorted_[m] : nullptr,
-                            static_cast<int>(end - m), r);
-    m = end;
+                            count_[static_cast<size_t>(r)], sorted_.empty() ? nullptr : sorted_.data(),
+                            static_cast<int>(sorted_.size()), r);
   }
 }
 
@@ -287,22 +352,160 @@ DynamicsWorld::DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstr
   }
   m_islandManager = new (btAlignedAlloc(sizeof(ContactIslands), 16)) ContactIslands();
   m_ownsIslandManager = true;
+  static_cast<ContactIslands*>(m_islandManager)->awake = &awake_;
+  contacts_ = dynamic_cast<ContactDispatcher*>(d);
+}
+
+void DynamicsWorld::addCollisionObject(btCollisionObject* o, int group, int mask) {
+  btDiscreteDynamicsWorld::addCollisionObject(o, group, mask);
+  listed_ = false;
+}
+
+void DynamicsWorld::removeCollisionObject(btCollisionObject* o) {
+  btDiscreteDynamicsWorld::removeCollisionObject(o);
+  listed_ = false;
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body) {
+  btDiscreteDynamicsWorld::addRigidBody(body);
+  listed_ = false;
+}
+
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+  btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+  listed_ = false;
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+  btDiscreteDynamicsWorld::removeRigidBody(body);
+  listed_ = false;
+}
+
+void DynamicsWorld::list() {
+  static_cast<ContactIslands*>(m_islandManager)->renumber();
+  kinematic_.clear();
+  others_.clear();
+  boxes_.clear();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) boxes_.push_back(m_nonStaticRigidBodies[i]);
+  std::sort(boxes_.begin(), boxes_.end());
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (btRigidBody* body = btRigidBody::upcast(o); body && body->isKinematicObject()) kinematic_.push_back(body);
+    if (!std::binary_search(boxes_.begin(), boxes_.end(), o)) others_.push_back(o);
+  }
+  listed_ = true;
+}
+
+void DynamicsWorld::saveKinematicState(btScalar dt) {
+  if (!listed_) list();
+  for (btRigidBody* body : kinematic_)
+    if (body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(dt);
+  awake_.clear();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (btRigidBody* body = m_nonStaticRigidBodies[i]; body->isActive()) awake_.push_back(body);
+}
+
+void DynamicsWorld::applyGravity() {
+  for (btRigidBody* body : awake_) body->applyGravity();
+}
+
+void DynamicsWorld::clearForces() {
+  for (btRigidBody* body : awake_) body->clearForces();
+  awake_.clear();
+}
+
+void DynamicsWorld::updateAabbs() {
+  if (m_forceUpdateAllAabbs) {
+    btDiscreteDynamicsWorld::updateAabbs();
+    return;
+  }
+  boxes_.assign(awake_.begin(), awake_.end());
+  for (btCollisionObject* o : others_)
+    if (o->isActive()) boxes_.push_back(o);
+  std::sort(boxes_.begin(), boxes_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+    return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+  });
+  for (btCollisionObject* o : boxes_) updateSingleAabb(o);
+}
+
+void DynamicsWorld::calculateSimulationIslands() {
+  auto* islands = static_cast<ContactIslands*>(m_islandManager);
+  ownPasses_ = !fullPasses && m_constraints.size() == 0 && m_predictiveManifolds.size() == 0 && m_actions.size() == 0 &&
+               !m_applySpeculativeContactRestitution;
+  if (ownPasses_) {
+    islands->updateActivationState(this, getDispatcher());
+    return;
+  }
+  // Bullet's pass numbers the bodies its own way.
+  islands->renumber();
+  btDiscreteDynamicsWorld::calculateSimulationIslands();
+  islands->renumber();
+}
+
+void DynamicsWorld::createPredictiveContacts(btScalar dt) {
+  releasePredictiveContacts();
+  for (btRigidBody* body : moving_)
+    if (body->getCcdSquareMotionThreshold() != 0.0f) {
+      btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+      return;
+    }
 }
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
   tested.clear();
-  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-    btRigidBody* body = m_nonStaticRigidBodies[i];
-    if (!body->isActive()) continue;
+  moving_.clear();
+  for (btRigidBody* body : awake_) {
     if (auto* p = static_cast<ProxyInfo*>(body->getUserPointer()); p && p->body) {
       body->setUserIndex2(static_cast<int>(step));
       tested.push_back(p->body);
     }
-    if (!body->isStaticOrKinematicObject()) body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+    if (!body->isStaticOrKinematicObject()) moving_.push_back(body);
   }
+  for (btRigidBody* body : moving_) body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
   // Enough awake for the helpers to be worth having: they wake while Bullet updates the boxes,
-  // ready for the contact tests.
-  if (tested.size() >= kSpreadBodies) WorkerPool::shared().expect();
+  // ready for the contact tests. Else the step stays on this thread: waking them would cost more.
+  const bool spread = tested.size() >= kSpreadBodies;
+  if (contacts_) contacts_->spread = spread;
+  static_cast<ContactIslands*>(m_islandManager)->spread = spread;
+  if (spread) WorkerPool::shared().expect();
+}
+
+void DynamicsWorld::integrateTransforms(btScalar dt) {
+  movedStep_ = step;
+  if (!ownPasses_) {
+    moved_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) moved_.push_back(m_nonStaticRigidBodies[i]);
+    btDiscreteDynamicsWorld::integrateTransforms(dt);
+    return;
+  }
+  moved_.assign(awake_.begin(), awake_.end());
+  for (btCollisionObject* o : static_cast<ContactIslands*>(m_islandManager)->touched())
+    if (btRigidBody* body = btRigidBody::upcast(o)) moved_.push_back(body);
+  if (!moved_.empty()) integrateTransformsInternal(moved_.data(), static_cast<int>(moved_.size()), dt);
+}
+
+void DynamicsWorld::updateActivationState(btScalar dt) {
+  if (!ownPasses_) {
+    btDiscreteDynamicsWorld::updateActivationState(dt);
+    return;
+  }
+  // Bullet's own rule, body by body.
+  for (btRigidBody* body : moved_) {
+    body->updateDeactivation(dt);
+    if (!body->wantsSleeping()) {
+      if (body->getActivationState() != DISABLE_DEACTIVATION) body->setActivationState(ACTIVE_TAG);
+      continue;
+    }
+    if (body->isStaticOrKinematicObject()) {
+      body->setActivationState(ISLAND_SLEEPING);
+      continue;
+    }
+    if (body->getActivationState() == ACTIVE_TAG) body->setActivationState(WANTS_DEACTIVATION);
+    if (body->getActivationState() == ISLAND_SLEEPING) {
+      body->setAngularVelocity(btVector3(0, 0, 0));
+      body->setLinearVelocity(btVector3(0, 0, 0));
+    }
+  }
 }
 
 void DynamicsWorld::Collector::processIsland(btCollisionObject** bodies, int numBodies,
@@ -313,8 +516,7 @@ void DynamicsWorld::Collector::processIsland(btCollisionObject** bodies, int num
   is.bodies = numBodies;
   is.firstManifold = w->islandManifolds_.size();
   w->islandBodies_.insert(w->islandBodies_.end(), bodies, bodies + numBodies);
-  for (int i = 0; i < numManifolds; ++i)
-    if (manifolds[i]->getNumContacts() > 0) w->islandManifolds_.push_back(manifolds[i]);
+  w->islandManifolds_.insert(w->islandManifolds_.end(), manifolds, manifolds + numManifolds);
   is.numManifolds = static_cast<int>(w->islandManifolds_.size() - is.firstManifold);
   w->islands_.push_back(is);
 }
@@ -432,34 +634,48 @@ void ContactDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
     btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
     return;
   }
-  // In order, as Bullet's own pass: algorithms (and so manifolds) are made here, and the pairs
-  // that might make one while testing are tested here.
-  spread_.clear();
-  for (int i = 0; i < all.size(); ++i) {
-    btBroadphasePair& pair = all[i];
-    auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (!needsCollision(a, b)) continue;
-    if (!spreadable(a->getCollisionShape(), b->getCollisionShape())) {
-      defaultNearCallback(pair, *this, info);
-      continue;
+  // In pieces, on the helpers when the step is worth them: pairs that need no test are passed
+  // over, and the simple pairs that have their algorithm are tested. Nothing is made or freed there.
+  const size_t count = static_cast<size_t>(all.size());
+  const size_t pieces = (count + kPiece - 1) / kPiece;
+  if (later_.size() < pieces) later_.resize(pieces);
+  auto piece = [&](size_t k) {
+    std::vector<int>& later = later_[k];
+    later.clear();
+    const size_t end = std::min(count, (k + 1) * kPiece);
+    for (size_t i = k * kPiece; i < end; ++i) {
+      btBroadphasePair& pair = all[static_cast<int>(i)];
+      auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+      auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+      if (!needsCollision(a, b)) continue;
+      if (pair.m_algorithm && spreadable(a->getCollisionShape(), b->getCollisionShape()))
+        testPair(pair, info);
+      else
+        later.push_back(static_cast<int>(i));
     }
-    if (!pair.m_algorithm) {
+  };
+  if (spread) {
+    WorkerPool::shared().run(pieces, piece);
+  } else {
+    for (size_t k = 0; k < pieces; ++k) piece(k);
+  }
+  // Then in order, as Bullet's own pass: algorithms (and so manifolds) are made here, and the pairs
+  // that might make or free one while testing are tested here, so the manifolds keep Bullet's order.
+  for (size_t k = 0; k < pieces; ++k) {
+    for (int i : later_[k]) {
+      btBroadphasePair& pair = all[i];
+      auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+      auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+      if (!spreadable(a->getCollisionShape(), b->getCollisionShape())) {
+        defaultNearCallback(pair, *this, info);
+        continue;
+      }
       btCollisionObjectWrapper wa(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
       btCollisionObjectWrapper wb(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
       pair.m_algorithm = findAlgorithm(&wa, &wb, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+      if (pair.m_algorithm) testPair(pair, info);
     }
-    if (pair.m_algorithm) spread_.push_back(&pair);
   }
-  if (spread_.size() < kSpreadFrom) {
-    for (btBroadphasePair* p : spread_) testPair(*p, info);
-    return;
-  }
-  const size_t pieces = (spread_.size() + kPiece - 1) / kPiece;
-  WorkerPool::shared().run(pieces, [&](size_t k) {
-    const size_t end = std::min(spread_.size(), (k + 1) * kPiece);
-    for (size_t i = k * kPiece; i < end; ++i) testPair(*spread_[i], info);
-  });
 }
 
 bool World::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -1200,9 +1416,7 @@ void World::step(float dt) {
   ++dyn.step;
   events_.clear();
   dyn.stepSimulation(dt, 0, dt);
-  btAlignedObjectArray<btRigidBody*>& moving = dyn.getNonStaticRigidBodies();
-  for (int i = 0; i < moving.size(); ++i) {
-    btRigidBody* body = moving[i];
+  for (btRigidBody* body : dyn.moved()) {
     if (!body->isActive() || body->isKinematicObject()) continue;
     if (auto* p = static_cast<ProxyInfo*>(body->getUserPointer()); p && p->body) writeBack(p->body, dt);
   }
@@ -1218,29 +1432,29 @@ void World::step(float dt) {
   dispatching_.clear();
 }
 
-// A manifold with points, as Bullet made them this step: its pair is noted, begun or carried on.
-void World::readManifold(btPersistentManifold* m) {
+void World::note(const Touch& t) {
   const uint32_t step = dyn.step;
-  auto note = [&](ColliderRec* a, ColliderRec* b, bool trigger, float dist) {
-    PairState* s = findPair(a, b);
-    if (!s) {
-      if (!(trigger ? dist < 0.0f : dist < kTouch)) return;
-      addPair(a, b, trigger);
-      if (trigger) {
-        events_.push_back({Object::ContactKind::Enter, a->id, b->id, a, b});
-        events_.push_back({Object::ContactKind::Stay, a->id, b->id, a, b});
-      } else {
-        events_.push_back({Object::ContactKind::Collision, a->id, b->id, a, b});
-      }
-      return;
+  PairState* s = findPair(t.a, t.b);
+  if (!s) {
+    if (!(t.trigger ? t.dist < 0.0f : t.dist < kTouch)) return;
+    addPair(t.a, t.b, t.trigger);
+    if (t.trigger) {
+      events_.push_back({Object::ContactKind::Enter, t.a->id, t.b->id, t.a, t.b});
+      events_.push_back({Object::ContactKind::Stay, t.a->id, t.b->id, t.a, t.b});
+    } else {
+      events_.push_back({Object::ContactKind::Collision, t.a->id, t.b->id, t.a, t.b});
     }
-    // A pair whose kind changed is ended by the sweep and begins again next step.
-    if (s->stamp == step || s->trigger != trigger) return;
-    if (trigger && !(dist < 0.0f)) return;
-    s->stamp = step;
-    if (trigger) events_.push_back({Object::ContactKind::Stay, s->a->id, s->b->id, s->a, s->b});
-  };
+    return;
+  }
+  // A pair whose kind changed is ended by the sweep and begins again next step.
+  if (s->stamp == step || s->trigger != t.trigger) return;
+  if (t.trigger && !(t.dist < 0.0f)) return;
+  s->stamp = step;
+  if (t.trigger) events_.push_back({Object::ContactKind::Stay, s->a->id, s->b->id, s->a, s->b});
+}
 
+void World::readManifold(btPersistentManifold* m, std::vector<Touch>& out) const {
+  const uint32_t step = dyn.step;
   int np = m->getNumContacts();
   if (np == 0) return;
   const btCollisionObject* o0 = m->getBody0();
@@ -1274,14 +1488,14 @@ void World::readManifold(btPersistentManifold* m) {
   if (uniform) {
     ColliderRec* a = colliderOf(p0, first.m_index0);
     ColliderRec* b = colliderOf(p1, first.m_index1);
-    if (a && b) note(a, b, trigger, minDist);
+    if (a && b) out.push_back({a, b, minDist, trigger});
     return;
   }
   for (int j = 0; j < np; ++j) {
     const btManifoldPoint& pt = m->getContactPoint(j);
     ColliderRec* a = colliderOf(p0, pt.m_index0);
     ColliderRec* b = colliderOf(p1, pt.m_index1);
-    if (a && b) note(a, b, trigger, pt.getDistance());
+    if (a && b) out.push_back({a, b, pt.getDistance(), trigger});
   }
 }
 

@@ -90,6 +90,14 @@ struct PairState {
 
 struct World;
 
+// A collider pair that a manifold's points touch, as read from the manifold.
+struct Touch {
+  ColliderRec* a;
+  ColliderRec* b;
+  float dist;  // the nearest point's
+  bool trigger;
+};
+
 // Bullet's own islands join every pair whose boxes overlap, so that one moving body keeps a whole
 // crowded field awake. These join only pairs that touch.
 class ContactIslands final : public btSimulationIslandManager {
@@ -97,21 +105,58 @@ class ContactIslands final : public btSimulationIslandManager {
   // Handed every manifold with points as the islands are made, once per step after the contacts
   // are found, so that reading the contacts needs no walk of its own over the manifolds.
   World* layer = nullptr;
+  // The manifolds are read on the helpers into a compact list; the islands are then joined in
+  // the dispatcher's order, as Bullet does, from that list.
   void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
   // Bullet's island pass (which bodies sleep, which wake, and each awake island handed over with
   // its manifolds in Bullet's order), without sorting every body of the world each step: only
-  // the awake islands are gathered, from the manifolds noted as the islands were joined.
+  // the awake islands are gathered, from the list made as the islands were joined. Only
+  // manifolds with points are handed over.
   void buildAndProcess(btCollisionWorld* world, btDispatcher* dispatcher, IslandCallback* callback);
+  // The bodies awake as the step begins, set once by the world. Every other body is asleep: the
+  // layer never takes a body out of the simulation by its activation state.
+  const std::vector<btRigidBody*>* awake = nullptr;
+  // Bodies are numbered as in Bullet, in the world's order; the numbers are kept until objects
+  // come or go, or Bullet's own pass has written over them.
+  void renumber() { numbered_ = false; }
+  // Bodies asleep as the step began that the pass woke or handed over with their islands, each
+  // once.
+  const std::vector<btCollisionObject*>& touched() const { return touched_; }
+
+  // Whether this step is worth the helpers (set by the world as the step begins), and below how
+  // many manifolds they are read on the calling thread all the same.
+  bool spread = false;
+  static constexpr size_t kSpreadFrom = 128;
+  static constexpr size_t kPiece = 64;  // manifolds per piece of work
 
  private:
+  enum : uint8_t {
+    kJoins = 1,         // has points and both sides join islands
+    kResponds = 2,      // the solver takes it
+    kAWakes = 4,        // side a is an awake kinematic body that wakes what it touches
+    kBWakes = 8,
+    kAAsleep = 16,      // side a has no island and sleeps
+    kBAsleep = 32,
+  };
   struct Seen {
     btPersistentManifold* m;
     btCollisionObject* a;
     btCollisionObject* b;
+    int tagA, tagB;  // body numbers, -1 for a side that is in no island
+    int points;      // after reading
+    uint8_t flags;
   };
+  void see(btDispatcher* dispatcher, size_t i, std::vector<Touch>& touches);
   std::vector<Seen> seen_;  // every manifold, in the dispatcher's order, as of this step
+  std::vector<std::vector<Touch>> touches_;  // per piece, in order
+  bool numbered_ = false;
+  std::vector<btCollisionObject*> element_;  // per body number: the body
+  std::vector<int> state_;                   // per body number: its activation state
+  std::vector<uint8_t> wasAwake_;            // per body number: awake as the step began
+  std::vector<btCollisionObject*> touched_;
   struct Keyed {
     int island;
+    int points;
     btPersistentManifold* m;
   };
   std::vector<Keyed> manifolds_;
@@ -132,20 +177,48 @@ class ContactDispatcher final : public btCollisionDispatcher {
   explicit ContactDispatcher(btCollisionConfiguration* c) : btCollisionDispatcher(c) {}
   void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
                                  btDispatcher* dispatcher) override;
-  // Below this many such pairs a step is not worth spreading.
+  // Whether this step is worth the helpers (set by the world as the step begins); below this many
+  // pairs, Bullet's own pass serves.
+  bool spread = false;
   static constexpr size_t kSpreadFrom = 96;
   static constexpr size_t kPiece = 32;  // pairs per piece of work
 
  private:
-  std::vector<btBroadphasePair*> spread_;
+  // Per piece, the pairs left for the in-order pass, in order.
+  std::vector<std::vector<int>> later_;
 };
 
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c);
+  // Objects and their kinds change in Bullet only through these (a body's kind changes while it
+  // is out of the world): the lists drawn from the world's objects are made anew after them.
+  void addCollisionObject(btCollisionObject* o, int group = btBroadphaseProxy::StaticFilter,
+                          int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter) override;
+  void removeCollisionObject(btCollisionObject* o) override;
+  void addRigidBody(btRigidBody* body) override;
+  void addRigidBody(btRigidBody* body, int group, int mask) override;
+  void removeRigidBody(btRigidBody* body) override;
+  // Where each step starts: kinematic bodies note their motion, and the awake bodies are noted
+  // for the rest of the step. A sleeping body has nothing for the step to do but keep still,
+  // and it is still (whatever sets a body moving wakes it), so the step leaves it alone.
+  void saveKinematicState(btScalar dt) override;
+  // Gravity for the awake bodies: only they have forces to clear at the step's end.
+  void applyGravity() override;
+  // The boxes of the awake objects, in the world's order as Bullet does.
+  void updateAabbs() override;
+  // Joints and swept contacts join islands too; the game has neither, Bullet's way serves them.
+  void calculateSimulationIslands() override;
+  // The bodies the step moved: those awake after the islands are made.
+  const std::vector<btRigidBody*>& moved() const { return movedStep_ == step ? moved_ : none_; }
   // Only awake bodies: Bullet would predict (and damp) every sleeping one too. Notes the step's
   // tested bodies on the way (those awake as it begins).
   void predictUnconstraintMotion(btScalar dt) override;
+  // No body sweeps its motion, so Bullet's pass would predict every awake body again for nothing.
+  void createPredictiveContacts(btScalar dt) override;
+  // The layer's bodies have no motion state: Bullet's pass over them would find nothing to do.
+  void synchronizeMotionStates() override {}
+  void clearForces() override;
   // Islands share no body that the solver changes, so they are solved on several threads, each
   // island's contacts in Bullet's order: the outcome does not depend on the threads. Islands that
   // touch the same kinematic body are solved together (the solver marks that body as it goes).
@@ -153,8 +226,15 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   // can reach into another island, where Bullet would take that body in twice and give it the
   // step's forces twice.
   void solveConstraints(btContactSolverInfo& info) override;
+  // Only the bodies awake after the islands are made (those awake as the step began and those the
+  // islands woke or handed over) move, and run their sleep timers: for a body asleep all through
+  // the step, Bullet's passes would find nothing to change.
+  void integrateTransforms(btScalar dt) override;
+  void updateActivationState(btScalar dt) override;
   uint32_t step = 0;
   std::vector<BodyRec*> tested;
+  // Bullet's own move and sleep passes over every body, in every world: to compare against.
+  static inline bool fullPasses = false;
 
   // Below this many awake bodies the helpers are not woken ahead.
   static constexpr size_t kSpreadBodies = 64;
@@ -179,6 +259,18 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     std::vector<btPersistentManifold*> manifolds;
     size_t load = 0;
   };
+  void list();
+  ContactDispatcher* contacts_ = nullptr;  // when the world was given one
+  bool listed_ = false;
+  std::vector<btRigidBody*> kinematic_;       // rigid bodies that are kinematic
+  std::vector<btCollisionObject*> others_;    // objects that are not non-static rigid bodies
+  std::vector<btCollisionObject*> boxes_;     // this step's boxes to update
+  std::vector<btRigidBody*> awake_;           // awake as the step began
+  std::vector<btRigidBody*> moving_;          // of those, the ones moved by forces
+  std::vector<btRigidBody*> moved_;
+  std::vector<btRigidBody*> none_;
+  uint32_t movedStep_ = 0;  // the step moved_ is of
+  bool ownPasses_ = false;  // this step's islands were made by the layer's pass
   std::vector<Island> islands_;
   std::vector<btCollisionObject*> islandBodies_;
   std::vector<btPersistentManifold*> islandManifolds_;
@@ -246,7 +338,7 @@ struct World {
   bool anyPending = false;
 
  private:
-  friend class ContactIslands;  // hands over the manifolds it walks
+  friend class ContactIslands;  // hands over the manifolds it reads
   void resolve(ColliderRec* r);
   void detach(ColliderRec* r);
   void rebuildBody(BodyRec* b);
@@ -266,7 +358,11 @@ struct World {
   void addPair(ColliderRec* a, ColliderRec* b, bool trigger);
   void erasePair(uint32_t slot);
   void endPair(uint32_t slot);
-  void readManifold(btPersistentManifold* m);
+  // What a manifold with points touches; a trigger's points are dropped once read. Reads only
+  // what the step does not change, so manifolds are read on several threads at once.
+  void readManifold(btPersistentManifold* m, std::vector<Touch>& out) const;
+  // A touch noted in order: its pair is begun or carried on.
+  void note(const Touch& t);
   void sweepPairs();
   ColliderRec* find(uint32_t id) const {
     auto it = byId.find(id);

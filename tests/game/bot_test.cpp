@@ -4,6 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/SceneDump.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "tools/lib/Tools.h"
 
 TEST(Bot, WinsLevelZeroWithinItsTime) {
@@ -20,4 +27,31 @@ TEST(Bot, WinsLevelZeroWithinItsTime) {
     EXPECT_GE(r["counted"].get<double>(), 0.4 * r["placed"].get<double>()) << out;
     EXPECT_GT(r["placed"].get<int>(), 100);
   }
+}
+
+// Each physics step moves and times only the bodies that are awake, or that the islands woke or
+// handed to the solver asleep. Bullet's own passes over every body must give the same level,
+// bit for bit. Level 63 has a tool wake piles whose other bodies are still asleep.
+TEST(Bot, StepsOverTheAwakeBodiesMatchPassesOverEvery) {
+  auto play = [](bool fullPasses) {
+    rp::detail::DynamicsWorld::fullPasses = fullPasses;
+    const std::string path = (std::filesystem::temp_directory_path() / "riverpush-passes.json").string();
+    tools::BotOptions o;
+    o.frames = 1300;
+    o.atEnd = [&](rp::Engine& e) { return rp::writeSceneDump(e, path, nullptr) ? 0 : 1; };
+    testing::internal::CaptureStdout();
+    const int rc = tools::runBot(63, 1, true, o);
+    const std::string line = testing::internal::GetCapturedStdout();
+    rp::detail::DynamicsWorld::fullPasses = false;
+    EXPECT_EQ(rc, 0) << line;
+    std::ifstream in(path);
+    std::stringstream dump;
+    dump << in.rdbuf();
+    std::remove(path.c_str());
+    return line + dump.str();
+  };
+  const std::string own = play(false);
+  const std::string full = play(true);
+  ASSERT_GT(own.size(), 1000u);
+  EXPECT_TRUE(own == full) << "the two runs part";
 }
