@@ -159,7 +159,11 @@ void ContactIslands::see(btDispatcher* dispatcher, size_t i, std::vector<Touch>&
   uint8_t f = 0;
   if (m->getNumContacts() > 0) {
     if (a->mergesSimulationIslands() && b->mergesSimulationIslands()) f |= kJoins;
-    if (layer) layer->readManifold(m, touches);
+    // Between two bodies asleep as the step began nothing was tested: the reader would find
+    // nothing to note, and its look at the bodies is a second cache line each.
+    const bool untested = s.tagA >= 0 && s.tagB >= 0 && !wasAwake_[static_cast<size_t>(s.tagA)] &&
+                          !wasAwake_[static_cast<size_t>(s.tagB)];
+    if (layer && !untested) layer->readManifold(m, touches);
   }
   s.points = m->getNumContacts();
   if (dispatcher->needsResponse(a, b)) f |= kResponds;
