@@ -193,6 +193,8 @@ void ContactIslands::updateActivationState(btCollisionWorld* world, btDispatcher
       o->setHitFraction(1.0f);
     }
     numbered_ = true;
+    // Room for the most a step can need, so that steps allocate nothing.
+    touched_.reserve(element_.size());
   }
   touched_.clear();
   state_.assign(element_.size(), ISLAND_SLEEPING);
@@ -207,7 +209,10 @@ void ContactIslands::updateActivationState(btCollisionWorld* world, btDispatcher
   const size_t count = static_cast<size_t>(dispatcher->getNumManifolds());
   seen_.resize(count);
   const size_t pieces = (count + kPiece - 1) / kPiece;
-  if (touches_.size() < std::max<size_t>(pieces, 1)) touches_.resize(std::max<size_t>(pieces, 1));
+  while (touches_.size() < std::max<size_t>(pieces, 1)) {
+    touches_.emplace_back();
+    touches_.back().reserve(kPiece * MANIFOLD_CACHE_SIZE);  // a touch per point at most
+  }
   auto read = [&](size_t k) {
     std::vector<Touch>& t = touches_[k];
     t.clear();
@@ -387,6 +392,11 @@ void DynamicsWorld::removeRigidBody(btRigidBody* body) {
 
 void DynamicsWorld::list() {
   static_cast<ContactIslands*>(m_islandManager)->renumber();
+  // Room for the most a step can need, so that steps allocate nothing.
+  const auto all = static_cast<size_t>(m_collisionObjects.size());
+  for (auto* v : {&awake_, &moving_, &moved_}) v->reserve(all);
+  boxes_.reserve(all);
+  tested.reserve(all);
   kinematic_.clear();
   others_.clear();
   boxes_.clear();
@@ -642,7 +652,10 @@ void ContactDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
   // over, and the simple pairs that have their algorithm are tested. Nothing is made or freed there.
   const size_t count = static_cast<size_t>(all.size());
   const size_t pieces = (count + kPiece - 1) / kPiece;
-  if (later_.size() < pieces) later_.resize(pieces);
+  while (later_.size() < pieces) {
+    later_.emplace_back();
+    later_.back().reserve(kPiece);
+  }
   auto piece = [&](size_t k) {
     std::vector<int>& later = later_[k];
     later.clear();
