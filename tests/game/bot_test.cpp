@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/core/SceneDump.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -35,7 +37,8 @@ TEST(Bot, WinsLevelZeroWithinItsTime) {
 TEST(Bot, StepsOverTheAwakeBodiesMatchPassesOverEvery) {
   auto play = [](bool fullPasses) {
     rp::detail::DynamicsWorld::fullPasses = fullPasses;
-    const std::string path = (std::filesystem::temp_directory_path() / "riverpush-passes.json").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("riverpush-passes-" + std::to_string(getpid()) + ".json")).string();
     tools::BotOptions o;
     o.frames = 1300;
     o.atEnd = [&](rp::Engine& e) { return rp::writeSceneDump(e, path, nullptr) ? 0 : 1; };
@@ -45,13 +48,22 @@ TEST(Bot, StepsOverTheAwakeBodiesMatchPassesOverEvery) {
     rp::detail::DynamicsWorld::fullPasses = false;
     EXPECT_EQ(rc, 0) << line;
     std::ifstream in(path);
-    std::stringstream dump;
-    dump << in.rdbuf();
+    nlohmann::json dump = nlohmann::json::parse(in, nullptr, false);
     std::remove(path.c_str());
-    return line + dump.str();
+    // Where everything is and how it moves; services that start in the background (analytics)
+    // may differ in when they are ready.
+    nlohmann::json field = nlohmann::json::array();
+    if (dump.is_object())
+      for (const auto& o : dump["objects"]) {
+        nlohmann::json r = {o["path"], o["active"], o["position"], o["rotation"]};
+        for (const auto& c : o["components"])
+          if (c["type"] == "Rigidbody") r.push_back(c["fields"]);
+        field.push_back(r);
+      }
+    return line + field.dump();
   };
   const std::string own = play(false);
   const std::string full = play(true);
-  ASSERT_GT(own.size(), 1000u);
+  ASSERT_GT(own.size(), 10000u);
   EXPECT_TRUE(own == full) << "the two runs part";
 }
