@@ -56,7 +56,7 @@ class WorkerPool {
   Piece piece_ = nullptr;
   void* job_ = nullptr;
   size_t count_ = 0;
-  size_t next_ = 0;      // next piece to hand out; these three under m_
+  size_t next_ = 0;      // next piece to hand out; these four under m_
   std::atomic<size_t> finished_{0};  // pieces done
   std::atomic<uint64_t> burst_{0};
   std::atomic<uint64_t> alert_{0};

@@ -256,7 +256,7 @@ void sortLikeBullet(std::vector<T>& v, int lo, int hi) {
 
 }  // namespace
 
-void ContactIslands::buildAndProcess(btCollisionWorld*, btDispatcher*, IslandCallback* callback) {
+void ContactIslands::buildAndProcess(IslandCallback* callback) {
   btUnionFind& uf = getUnionFind();
   const int n = uf.getNumElements();
   // An island sleeps when none of its bodies keeps it awake; otherwise its sleeping ones wake.
@@ -308,16 +308,16 @@ void ContactIslands::buildAndProcess(btCollisionWorld*, btDispatcher*, IslandCal
 
   // Islands with a body awake are handed over, in island order.
   auto active = [](int state) { return state != ISLAND_SLEEPING && state != DISABLE_SIMULATION; };
-  awake_.clear();
+  handed_.clear();
   for (int i = 0; i < n; ++i) {
     size_t r = static_cast<size_t>(root_[static_cast<size_t>(i)]);
     if (!(island_[r] & 2) && active(state_[static_cast<size_t>(i)])) {
       island_[r] |= 2;
-      awake_.push_back(static_cast<int>(r));
+      handed_.push_back(static_cast<int>(r));
     }
   }
-  if (awake_.empty()) return;
-  std::sort(awake_.begin(), awake_.end());
+  if (handed_.empty()) return;
+  std::sort(handed_.begin(), handed_.end());
   first_.resize(static_cast<size_t>(n));
   count_.assign(static_cast<size_t>(n), 0);
   for (int i = 0; i < n; ++i) {
@@ -325,7 +325,7 @@ void ContactIslands::buildAndProcess(btCollisionWorld*, btDispatcher*, IslandCal
     if (island_[r] & 2) ++count_[r];
   }
   int at = 0;
-  for (int r : awake_) {
+  for (int r : handed_) {
     first_[static_cast<size_t>(r)] = at;
     at += count_[static_cast<size_t>(r)];
   }
@@ -341,7 +341,7 @@ void ContactIslands::buildAndProcess(btCollisionWorld*, btDispatcher*, IslandCal
   }
   // The callback takes a run of manifold pointers: laid out in sorted order, those with points.
   size_t m = 0;
-  for (int r : awake_) {
+  for (int r : handed_) {
     while (m < manifolds_.size() && manifolds_[m].island < r) ++m;
     sorted_.clear();
     for (; m < manifolds_.size() && manifolds_[m].island == r; ++m)
@@ -399,6 +399,7 @@ void DynamicsWorld::list() {
   tested.reserve(all);
   kinematic_.clear();
   others_.clear();
+  // The non-static bodies, sorted to look up (the boxes' list serves, refilled at each step).
   boxes_.clear();
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) boxes_.push_back(m_nonStaticRigidBodies[i]);
   std::sort(boxes_.begin(), boxes_.end());
@@ -548,7 +549,7 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   islandManifolds_.clear();
   Collector collect;
   collect.w = this;
-  static_cast<ContactIslands*>(m_islandManager)->buildAndProcess(this, dispatcher, &collect);
+  static_cast<ContactIslands*>(m_islandManager)->buildAndProcess(&collect);
   // Few contacts, or no helpers: one batch, which is every island as gathered.
   if (islandManifolds_.size() < kSpreadManifolds || pool.helpers() == 0) {
     if (islandBodies_.empty() && islandManifolds_.empty()) return;

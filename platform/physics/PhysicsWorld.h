@@ -105,14 +105,14 @@ class ContactIslands final : public btSimulationIslandManager {
   // Handed every manifold with points as the islands are made, once per step after the contacts
   // are found, so that reading the contacts needs no walk of its own over the manifolds.
   World* layer = nullptr;
-  // The manifolds are read on the helpers into a compact list; the islands are then joined in
-  // the dispatcher's order, as Bullet does, from that list.
+  // The manifolds are read into a compact list (on the helpers when the step is busy); the islands
+  // are then joined in the dispatcher's order, as Bullet does, from that list.
   void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override;
   // Bullet's island pass (which bodies sleep, which wake, and each awake island handed over with
   // its manifolds in Bullet's order), without sorting every body of the world each step: only
   // the awake islands are gathered, from the list made as the islands were joined. Only
   // manifolds with points are handed over.
-  void buildAndProcess(btCollisionWorld* world, btDispatcher* dispatcher, IslandCallback* callback);
+  void buildAndProcess(IslandCallback* callback);
   // The bodies awake as the step begins, set once by the world. Every other body is asleep: the
   // layer never takes a body out of the simulation by its activation state.
   const std::vector<btRigidBody*>* awake = nullptr;
@@ -163,7 +163,7 @@ class ContactIslands final : public btSimulationIslandManager {
   std::vector<btPersistentManifold*> sorted_;
   std::vector<int> root_;           // per body number: its island
   std::vector<uint8_t> island_;     // per island: bit 0 some body keeps it awake, bit 1 it is handed over
-  std::vector<int> awake_;          // islands handed over, ascending
+  std::vector<int> handed_;         // islands handed over, ascending
   std::vector<int> first_, count_;  // per island: where its bodies start in bodies_, how many
   std::vector<btCollisionObject*> bodies_;
 };
