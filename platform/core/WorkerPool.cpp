@@ -39,22 +39,15 @@ void WorkerPool::setSharedHelpers(unsigned helpers) {
   pool = std::make_unique<WorkerPool>(helpers);
 }
 
-// Pieces are handed out one by one under the lock: they are few (tens) and each is much longer
-// than the hand-out. A helper that comes late takes nothing from a later burst by mistake: it
-// asks for pieces of the burst it came for.
-void WorkerPool::take(uint64_t burst) {
+// Whoever adds to the ticket while pieces are left owns the piece it drew. A helper that comes
+// late may draw from the next burst: the piece is that burst's, and so are the job it reads and
+// the count it adds to, since the caller moves on only when every piece drawn is finished.
+void WorkerPool::take() {
   for (;;) {
-    Piece piece;
-    void* job;
-    size_t k;
-    {
-      std::lock_guard lock(m_);
-      if (burst_.load() != burst || next_ >= count_) return;
-      k = next_++;
-      piece = piece_;
-      job = job_;
-    }
-    piece(job, k);
+    const uint64_t t = ticket_.fetch_add(1, std::memory_order_acq_rel);
+    const size_t k = static_cast<size_t>(t & 0xffffffffu);
+    if (k >= static_cast<size_t>(t >> 32)) return;
+    piece_(job_, k);
     finished_.fetch_add(1, std::memory_order_acq_rel);
   }
 }
@@ -90,7 +83,7 @@ void WorkerPool::work() {
       if (burst_.load() == seenBurst) continue;
     }
     seenBurst = burst_.load();
-    take(seenBurst);
+    take();
     awake = true;
   }
 }
@@ -111,22 +104,18 @@ void WorkerPool::runPieces(size_t count, Piece piece, void* job) {
     return;
   }
   std::lock_guard one(one_);
-  uint64_t burst;
   {
     std::lock_guard lock(m_);
     piece_ = piece;
     job_ = job;
-    count_ = count;
-    next_ = 0;
     finished_.store(0);
-    burst = burst_.fetch_add(1) + 1;
+    ticket_.store(static_cast<uint64_t>(count) << 32, std::memory_order_release);
+    burst_.fetch_add(1);
   }
   wake_.notify_all();
-  take(burst);
+  take();
   // Only the pieces are waited for, not the helpers: one that comes late finds nothing left.
   while (finished_.load(std::memory_order_acquire) != count) pause();
-  std::lock_guard lock(m_);
-  job_ = nullptr;
 }
 
 }  // namespace rp

@@ -47,16 +47,19 @@ class WorkerPool {
   // Without a std::function, so that a burst allocates nothing.
   void runPieces(size_t count, Piece piece, void* job);
   void work();
-  void take(uint64_t burst);
+  void take();
 
   std::vector<std::thread> threads_;
   std::mutex one_;  // one run at a time
-  std::mutex m_;
+  std::mutex m_;    // for sleeping and waking only
   std::condition_variable wake_;
+  // Set before the burst's pieces are handed out, read only by whoever took one of them: the
+  // caller changes them only once every piece is finished.
   Piece piece_ = nullptr;
   void* job_ = nullptr;
-  size_t count_ = 0;
-  size_t next_ = 0;      // next piece to hand out; these four under m_
+  // The burst's piece count (high half) and its next piece (low half), taken by one atomic add:
+  // a hand-out without a lock.
+  std::atomic<uint64_t> ticket_{0};
   std::atomic<size_t> finished_{0};  // pieces done
   std::atomic<uint64_t> burst_{0};
   std::atomic<uint64_t> alert_{0};
