@@ -179,6 +179,7 @@ void ContactIslands::see(btDispatcher* dispatcher, size_t i, std::vector<Touch>&
 }
 
 void ContactIslands::updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) {
+  noteTouches();  // a pass whose contacts are not handed on yet keeps them till now
   // Same numbering as Bullet's: only bodies that can move take part.
   btCollisionObjectArray& objects = world->getCollisionObjectArray();
   if (!numbered_) {
@@ -227,9 +228,15 @@ void ContactIslands::updateActivationState(btCollisionWorld* world, btDispatcher
   btUnionFind& uf = getUnionFind();
   for (const Seen& s : seen_)
     if (s.flags & kJoins) uf.unite(s.tagA, s.tagB);
-  if (layer)
-    for (size_t k = 0; k < pieces; ++k)
-      for (const Touch& t : touches_[k]) layer->note(t);
+  touchPieces_ = pieces;
+  notesDue_ = layer != nullptr;
+}
+
+void ContactIslands::noteTouches() {
+  if (!notesDue_) return;
+  notesDue_ = false;
+  for (size_t k = 0; k < touchPieces_; ++k)
+    for (const Touch& t : touches_[k]) layer->note(t);
 }
 
 namespace {
@@ -539,8 +546,10 @@ void DynamicsWorld::Collector::processIsland(btCollisionObject** bodies, int num
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   WorkerPool& pool = WorkerPool::shared();
   btDispatcher* dispatcher = getDispatcher();
+  auto* islands = static_cast<ContactIslands*>(m_islandManager);
   // Joints would have to follow their islands; the game has none, Bullet's way serves them.
   if (m_constraints.size() > 0) {
+    islands->noteTouches();
     btDiscreteDynamicsWorld::solveConstraints(info);
     return;
   }
@@ -549,9 +558,10 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   islandManifolds_.clear();
   Collector collect;
   collect.w = this;
-  static_cast<ContactIslands*>(m_islandManager)->buildAndProcess(&collect);
+  islands->buildAndProcess(&collect);
   // Few contacts, or no helpers: one batch, which is every island as gathered.
   if (islandManifolds_.size() < kSpreadManifolds || pool.helpers() == 0) {
+    islands->noteTouches();
     if (islandBodies_.empty() && islandManifolds_.empty()) return;
     if (solvers_.empty()) solvers_.push_back(std::make_unique<btSequentialImpulseConstraintSolver>());
     solvers_[0]->solveGroup(islandBodies_.data(), static_cast<int>(islandBodies_.size()), islandManifolds_.data(),
@@ -614,7 +624,12 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     b.manifolds.insert(b.manifolds.end(), first, first + is.numManifolds);
   }
   btIDebugDraw* draw = getDebugDrawer();
-  pool.run(threads, [&](size_t k) {
+  // The contact notes are one more piece, last, for whoever is done first with its batch.
+  pool.run(threads + 1, [&](size_t k) {
+    if (k == threads) {
+      islands->noteTouches();
+      return;
+    }
     Batch& b = batches_[k];
     if (b.bodies.empty() && b.manifolds.empty()) return;
     solvers_[k]->solveGroup(b.bodies.data(), static_cast<int>(b.bodies.size()), b.manifolds.data(),

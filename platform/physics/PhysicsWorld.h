@@ -102,8 +102,8 @@ struct Touch {
 // crowded field awake. These join only pairs that touch.
 class ContactIslands final : public btSimulationIslandManager {
  public:
-  // Handed every manifold with points as the islands are made, once per step after the contacts
-  // are found, so that reading the contacts needs no walk of its own over the manifolds.
+  // Every manifold with points is read for it as the islands are made, once per step after the
+  // contacts are found, so that reading the contacts needs no walk of its own over the manifolds.
   World* layer = nullptr;
   // The manifolds are read into a compact list (on the helpers when the step is busy); the islands
   // are then joined in the dispatcher's order, as Bullet does, from that list.
@@ -122,6 +122,10 @@ class ContactIslands final : public btSimulationIslandManager {
   // Bodies asleep as the step began that the pass woke or handed over with their islands, each
   // once.
   const std::vector<btCollisionObject*>& touched() const { return touched_; }
+  // Hands the layer the contacts the island pass read, in order, once per pass. Nothing in the
+  // rest of the step looks at what the layer keeps of them, so the world does it while the
+  // islands are solved.
+  void noteTouches();
 
   // Whether this step is worth the helpers (set by the world as the step begins), and below how
   // many manifolds they are read on the calling thread all the same.
@@ -149,6 +153,8 @@ class ContactIslands final : public btSimulationIslandManager {
   void see(btDispatcher* dispatcher, size_t i, std::vector<Touch>& touches);
   std::vector<Seen> seen_;  // every manifold, in the dispatcher's order, as of this step
   std::vector<std::vector<Touch>> touches_;  // per piece, in order
+  size_t touchPieces_ = 0;                    // this pass's pieces
+  bool notesDue_ = false;
   bool numbered_ = false;
   std::vector<btCollisionObject*> element_;  // per body number: the body
   std::vector<int> state_;                   // per body number: its activation state
