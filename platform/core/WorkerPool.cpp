@@ -52,16 +52,6 @@ void WorkerPool::take() {
   }
 }
 
-namespace {
-inline void pause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#elif defined(__aarch64__)
-  asm volatile("yield");
-#endif
-}
-}  // namespace
-
 void WorkerPool::work() {
   uint64_t seenBurst = 0, seenAlert = 0;
   bool awake = false;  // told of a burst to come, or just out of one: another may follow soon

@@ -38,6 +38,14 @@ class WorkerPool {
     runPieces(count, [](void* j, size_t k) { (*static_cast<J*>(j))(k); }, &job);
   }
   unsigned helpers() const { return static_cast<unsigned>(threads_.size()); }
+  // A spinning thread's breath: lets the core's other thread run and saves power.
+  static void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+  }
 
   // How long a helper stays awake for an expected burst, or for the next one after a burst.
   static constexpr int kAwakeMicros = 500;

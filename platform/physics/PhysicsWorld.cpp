@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/WorkerPool.h"
+#include "platform/physics/SortLikeBullet.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
@@ -239,30 +240,6 @@ void ContactIslands::noteTouches() {
     for (const Touch& t : touches_[k]) layer->note(t);
 }
 
-namespace {
-
-// The same steps as Bullet's own array sort (middle pivot, both ends closing in), so the same
-// order comes out of the same input, but on keys read once instead of through the bodies at every
-// comparison. It is not a stable sort: only the same steps give the same order.
-template <class T>
-void sortLikeBullet(std::vector<T>& v, int lo, int hi) {
-  int i = lo, j = hi;
-  const int x = v[static_cast<size_t>((lo + hi) / 2)].island;
-  do {
-    while (v[static_cast<size_t>(i)].island < x) ++i;
-    while (x < v[static_cast<size_t>(j)].island) --j;
-    if (i <= j) {
-      std::swap(v[static_cast<size_t>(i)], v[static_cast<size_t>(j)]);
-      ++i;
-      --j;
-    }
-  } while (i <= j);
-  if (lo < j) sortLikeBullet(v, lo, j);
-  if (i < hi) sortLikeBullet(v, i, hi);
-}
-
-}  // namespace
-
 void ContactIslands::buildAndProcess(IslandCallback* callback) {
   btUnionFind& uf = getUnionFind();
   const int n = uf.getNumElements();
@@ -311,7 +288,10 @@ void ContactIslands::buildAndProcess(IslandCallback* callback) {
                                                  : s.tagB >= 0 ? root_[static_cast<size_t>(s.tagB)] : -1,
                                                    s.points, s.m});
   }
-  if (manifolds_.size() > 1) sortLikeBullet(manifolds_, 0, static_cast<int>(manifolds_.size()) - 1);
+  if (spread && manifolds_.size() >= kSpreadSort)
+    sortLikeBulletSpread(manifolds_, parts_);
+  else if (manifolds_.size() > 1)
+    sortLikeBullet(manifolds_, 0, static_cast<int>(manifolds_.size()) - 1);
 
   // Islands with a body awake are handed over, in island order.
   auto active = [](int state) { return state != ISLAND_SLEEPING && state != DISABLE_SIMULATION; };

@@ -132,6 +132,7 @@ class ContactIslands final : public btSimulationIslandManager {
   bool spread = false;
   static constexpr size_t kSpreadFrom = 128;
   static constexpr size_t kPiece = 64;  // manifolds per piece of work
+  static constexpr size_t kSpreadSort = 512;  // manifolds to sort, below which one thread does
 
  private:
   enum : uint8_t {
@@ -167,6 +168,7 @@ class ContactIslands final : public btSimulationIslandManager {
   };
   std::vector<Keyed> manifolds_;
   std::vector<btPersistentManifold*> sorted_;
+  std::vector<std::pair<int, int>> parts_;  // of the sort, spread
   std::vector<int> root_;           // per body number: its island
   std::vector<uint8_t> island_;     // per island: bit 0 some body keeps it awake, bit 1 it is handed over
   std::vector<int> handed_;         // islands handed over, ascending

@@ -1,3 +1,4 @@
+#include <LinearMath/btAlignedObjectArray.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 
 #include "platform/core/WorkerPool.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/SortLikeBullet.h"
 #include "support/TestWorld.h"
 
 using namespace rp;
@@ -700,4 +702,58 @@ TEST(PhysicsThreads, HelperThreadsChangeNothing) {
   EXPECT_GT(worst1, 0.5f * g);  // the springing box was seen falling apart from its partner
   EXPECT_NEAR(worst1, g, 1e-4f);
   EXPECT_NEAR(worst3, g, 1e-4f);
+}
+
+namespace {
+
+struct Keyed {
+  int island;
+  int at;  // where it was before the sort
+};
+
+// Bullet's own sort of the same keys, to the same order.
+std::vector<int> bulletOrder(const std::vector<Keyed>& in) {
+  btAlignedObjectArray<Keyed> a;
+  for (const Keyed& k : in) a.push_back(k);
+  a.quickSort([](const Keyed& x, const Keyed& y) { return x.island < y.island; });
+  std::vector<int> out;
+  for (int i = 0; i < a.size(); ++i) out.push_back(a[i].at);
+  return out;
+}
+
+}  // namespace
+
+// The island sort, on one thread or spread over the helpers, puts elements with the same key in
+// the order Bullet's own sort does: the solver takes contacts in that order.
+TEST(IslandSort, GivesBulletsOrderOnOneThreadAndOnMany) {
+  struct Case {
+    const char* name;
+    int n;
+    int (*key)(int i, uint32_t r);
+  };
+  const Case cases[] = {
+      {"two", 2, [](int, uint32_t r) { return static_cast<int>(r % 2); }},
+      {"all the same", 3000, [](int, uint32_t) { return 7; }},
+      {"a few islands", 1800, [](int, uint32_t r) { return static_cast<int>(r % 5); }},
+      {"one large among many small", 2500, [](int, uint32_t r) { return r % 3 ? 40 : static_cast<int>(r % 997); }},
+      {"already sorted", 1200, [](int i, uint32_t) { return i / 3; }},
+      {"reversed", 1200, [](int i, uint32_t) { return -i / 2; }},
+  };
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  WorkerPool::setSharedHelpers(3);
+  for (const Case& c : cases) {
+    std::vector<Keyed> in;
+    for (int i = 0; i < c.n; ++i) in.push_back({c.key(i, next() >> 8), i});
+    const std::vector<int> want = bulletOrder(in);
+    for (bool spread : {false, true}) {
+      std::vector<Keyed> v = in;
+      std::vector<std::pair<int, int>> open;
+      if (spread) detail::sortLikeBulletSpread(v, open);
+      else detail::sortLikeBullet(v, 0, c.n - 1);
+      std::vector<int> got;
+      for (const Keyed& k : v) got.push_back(k.at);
+      EXPECT_EQ(got, want) << c.name << (spread ? ", spread" : ", one thread");
+    }
+  }
 }
