@@ -483,7 +483,8 @@ void DynamicsWorld::integrateTransforms(btScalar dt) {
   moved_.assign(awake_.begin(), awake_.end());
   for (btCollisionObject* o : static_cast<ContactIslands*>(m_islandManager)->touched())
     if (btRigidBody* body = btRigidBody::upcast(o)) moved_.push_back(body);
-  if (!moved_.empty()) integrateTransformsInternal(moved_.data(), static_cast<int>(moved_.size()), dt);
+  for (btRigidBody* body : moved_)
+    if (body->getUserIndex3() != static_cast<int>(step)) integrateTransformsInternal(&body, 1, dt);
 }
 
 void DynamicsWorld::updateActivationState(btScalar dt) {
@@ -614,6 +615,15 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     if (b.bodies.empty() && b.manifolds.empty()) return;
     solvers_[k]->solveGroup(b.bodies.data(), static_cast<int>(b.bodies.size()), b.manifolds.data(),
                             static_cast<int>(b.manifolds.size()), nullptr, 0, info, draw, dispatcher);
+    // Where the layer's passes make the step, the batch's bodies move here, while they are in
+    // this thread's cache; the move pass leaves them be. A body's move reads only the body, save
+    // for a swept one, which is left to the pass.
+    if (!ownPasses_) return;
+    for (btCollisionObject* o : b.bodies)
+      if (btRigidBody* body = btRigidBody::upcast(o); body && body->getCcdSquareMotionThreshold() == 0.0f) {
+        integrateTransformsInternal(&body, 1, info.m_timeStep);
+        body->setUserIndex3(static_cast<int>(step));
+      }
   });
 }
 

@@ -236,7 +236,8 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   void solveConstraints(btContactSolverInfo& info) override;
   // Only the bodies awake after the islands are made (those awake as the step began and those the
   // islands woke or handed over) move, and run their sleep timers: for a body asleep all through
-  // the step, Bullet's passes would find nothing to change.
+  // the step, Bullet's passes would find nothing to change. Bodies of islands solved on the
+  // helpers were moved there already.
   void integrateTransforms(btScalar dt) override;
   void updateActivationState(btScalar dt) override;
   uint32_t step = 0;
