@@ -87,9 +87,9 @@ void WorkerPool::expect() {
   wake_.notify_all();
 }
 
-void WorkerPool::runPieces(size_t count, Piece piece, void* job) {
-  if (count == 0) return;
-  if (threads_.empty() || count == 1) {
+void WorkerPool::runPieces(size_t count, Piece piece, void* job, Piece own, void* ownJob) {
+  if (threads_.empty() || count <= 1) {
+    if (own) own(ownJob, 0);
     for (size_t k = 0; k < count; ++k) piece(job, k);
     return;
   }
@@ -103,6 +103,7 @@ void WorkerPool::runPieces(size_t count, Piece piece, void* job) {
     burst_.fetch_add(1);
   }
   wake_.notify_all();
+  if (own) own(ownJob, 0);
   take();
   // Only the pieces are waited for, not the helpers: one that comes late finds nothing left.
   while (finished_.load(std::memory_order_acquire) != count) pause();

@@ -35,7 +35,15 @@ class WorkerPool {
   template <class Job>
   void run(size_t count, Job&& job) {
     using J = std::remove_reference_t<Job>;
-    runPieces(count, [](void* j, size_t k) { (*static_cast<J*>(j))(k); }, &job);
+    runPieces(count, [](void* j, size_t k) { (*static_cast<J*>(j))(k); }, &job, nullptr, nullptr);
+  }
+  // The same, and the caller runs own() first, once the pieces are handed out, then helps.
+  template <class Job, class Own>
+  void run(size_t count, Job&& job, Own&& own) {
+    using J = std::remove_reference_t<Job>;
+    using O = std::remove_reference_t<Own>;
+    runPieces(count, [](void* j, size_t k) { (*static_cast<J*>(j))(k); }, &job,
+              [](void* o, size_t) { (*static_cast<O*>(o))(); }, &own);
   }
   unsigned helpers() const { return static_cast<unsigned>(threads_.size()); }
   // A spinning thread's breath: lets the core's other thread run and saves power.
@@ -53,7 +61,7 @@ class WorkerPool {
  private:
   using Piece = void (*)(void*, size_t);
   // Without a std::function, so that a burst allocates nothing.
-  void runPieces(size_t count, Piece piece, void* job);
+  void runPieces(size_t count, Piece piece, void* job, Piece own, void* ownJob);
   void work();
   void take();
 

@@ -153,8 +153,6 @@ void ContactIslands::see(btDispatcher* dispatcher, size_t i, std::vector<Touch>&
   auto* b = const_cast<btCollisionObject*>(m->getBody1());
   Seen& s = seen_[i];
   s.m = m;
-  s.a = a;
-  s.b = b;
   s.tagA = a->isStaticOrKinematicObject() ? -1 : a->getIslandTag();
   s.tagB = b->isStaticOrKinematicObject() ? -1 : b->getIslandTag();
   uint8_t f = 0;
@@ -176,6 +174,7 @@ void ContactIslands::see(btDispatcher* dispatcher, size_t i, std::vector<Touch>&
   if (wakes(b)) f |= kBWakes;
   if (s.tagA < 0 && a->getActivationState() == ISLAND_SLEEPING) f |= kAAsleep;
   if (s.tagB < 0 && b->getActivationState() == ISLAND_SLEEPING) f |= kBAsleep;
+  if (a->isKinematicObject() || b->isKinematicObject()) f |= kKinematic;
   s.flags = f;
 }
 
@@ -272,67 +271,88 @@ void ContactIslands::buildAndProcess(IslandCallback* callback) {
   auto asleep = [&](int tag, bool sideAsleep) {
     return tag >= 0 ? state_[static_cast<size_t>(tag)] == ISLAND_SLEEPING : sideAsleep;
   };
-  auto wake = [&](btCollisionObject* o, int tag) {
+  auto wake = [&](int tag) {
     if (tag < 0) return;  // static or kinematic: activating does nothing
+    btCollisionObject* o = element_[static_cast<size_t>(tag)];
     int& state = state_[static_cast<size_t>(tag)];
     if (state == ISLAND_SLEEPING && !wasAwake_[static_cast<size_t>(tag)]) touched_.push_back(o);
     o->activate();
     state = o->getActivationState();
   };
   manifolds_.clear();
-  for (const Seen& s : seen_) {
+  for (size_t i = 0; i < seen_.size(); ++i) {
+    const Seen& s = seen_[i];
     if (asleep(s.tagA, s.flags & kAAsleep) && asleep(s.tagB, s.flags & kBAsleep)) continue;
-    if (s.flags & kAWakes) wake(s.b, s.tagB);
-    if (s.flags & kBWakes) wake(s.a, s.tagA);
-    if (s.flags & kResponds) manifolds_.push_back({s.tagA >= 0 ? root_[static_cast<size_t>(s.tagA)]
-                                                 : s.tagB >= 0 ? root_[static_cast<size_t>(s.tagB)] : -1,
-                                                   s.points, s.m});
+    if (s.flags & kAWakes) wake(s.tagB);
+    if (s.flags & kBWakes) wake(s.tagA);
+    if (s.flags & kResponds)
+      manifolds_.push_back({s.tagA >= 0   ? root_[static_cast<size_t>(s.tagA)]
+                            : s.tagB >= 0 ? root_[static_cast<size_t>(s.tagB)]
+                                          : -1,
+                            static_cast<int>(i)});
   }
-  if (spread && manifolds_.size() >= kSpreadSort)
-    sortLikeBulletSpread(manifolds_, parts_);
-  else if (manifolds_.size() > 1)
-    sortLikeBullet(manifolds_, 0, static_cast<int>(manifolds_.size()) - 1);
 
-  // Islands with a body awake are handed over, in island order.
+  // Islands with a body awake are handed over, in island order, each with its bodies in order.
   auto active = [](int state) { return state != ISLAND_SLEEPING && state != DISABLE_SIMULATION; };
-  handed_.clear();
-  for (int i = 0; i < n; ++i) {
-    size_t r = static_cast<size_t>(root_[static_cast<size_t>(i)]);
-    if (!(island_[r] & 2) && active(state_[static_cast<size_t>(i)])) {
-      island_[r] |= 2;
-      handed_.push_back(static_cast<int>(r));
+  auto gather = [&] {
+    handed_.clear();
+    for (int i = 0; i < n; ++i) {
+      size_t r = static_cast<size_t>(root_[static_cast<size_t>(i)]);
+      if (!(island_[r] & 2) && active(state_[static_cast<size_t>(i)])) {
+        island_[r] |= 2;
+        handed_.push_back(static_cast<int>(r));
+      }
     }
+    if (handed_.empty()) return;
+    std::sort(handed_.begin(), handed_.end());
+    first_.resize(static_cast<size_t>(n));
+    count_.assign(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+      size_t r = static_cast<size_t>(root_[static_cast<size_t>(i)]);
+      if (island_[r] & 2) ++count_[r];
+    }
+    int at = 0;
+    for (int r : handed_) {
+      first_[static_cast<size_t>(r)] = at;
+      at += count_[static_cast<size_t>(r)];
+    }
+    bodies_.resize(static_cast<size_t>(at));
+    std::fill(count_.begin(), count_.end(), 0);
+    for (int i = 0; i < n; ++i) {
+      size_t r = static_cast<size_t>(root_[static_cast<size_t>(i)]);
+      if (!(island_[r] & 2)) continue;
+      btCollisionObject* o = element_[static_cast<size_t>(i)];
+      bodies_[static_cast<size_t>(first_[r] + count_[r]++)] = o;
+      // Still asleep, yet solved with its island: Bullet's sleep rule must still hold it still.
+      if (state_[static_cast<size_t>(i)] == ISLAND_SLEEPING && !wasAwake_[static_cast<size_t>(i)])
+        touched_.push_back(o);
+    }
+  };
+  // The manifolds sorted by island as Bullet does, on the helpers when there are many, while this
+  // thread gathers the islands' bodies.
+  if (spread && manifolds_.size() >= kSpreadSort) {
+    sortLikeBulletSpread(manifolds_, parts_, gather);
+  } else {
+    if (manifolds_.size() > 1) sortLikeBullet(manifolds_, 0, static_cast<int>(manifolds_.size()) - 1);
+    gather();
   }
+  kinematicTouches_.clear();
   if (handed_.empty()) return;
-  std::sort(handed_.begin(), handed_.end());
-  first_.resize(static_cast<size_t>(n));
-  count_.assign(static_cast<size_t>(n), 0);
-  for (int i = 0; i < n; ++i) {
-    size_t r = static_cast<size_t>(root_[static_cast<size_t>(i)]);
-    if (island_[r] & 2) ++count_[r];
-  }
-  int at = 0;
-  for (int r : handed_) {
-    first_[static_cast<size_t>(r)] = at;
-    at += count_[static_cast<size_t>(r)];
-  }
-  bodies_.resize(static_cast<size_t>(at));
-  std::fill(count_.begin(), count_.end(), 0);
-  for (int i = 0; i < n; ++i) {
-    size_t r = static_cast<size_t>(root_[static_cast<size_t>(i)]);
-    if (!(island_[r] & 2)) continue;
-    btCollisionObject* o = element_[static_cast<size_t>(i)];
-    bodies_[static_cast<size_t>(first_[r] + count_[r]++)] = o;
-    // Still asleep, yet solved with its island: Bullet's sleep rule must still hold it still.
-    if (state_[static_cast<size_t>(i)] == ISLAND_SLEEPING && !wasAwake_[static_cast<size_t>(i)]) touched_.push_back(o);
-  }
+
   // The callback takes a run of manifold pointers: laid out in sorted order, those with points.
   size_t m = 0;
-  for (int r : handed_) {
+  for (size_t k = 0; k < handed_.size(); ++k) {
+    const int r = handed_[k];
     while (m < manifolds_.size() && manifolds_[m].island < r) ++m;
     sorted_.clear();
-    for (; m < manifolds_.size() && manifolds_[m].island == r; ++m)
-      if (manifolds_[m].points > 0) sorted_.push_back(manifolds_[m].m);
+    for (; m < manifolds_.size() && manifolds_[m].island == r; ++m) {
+      const Seen& s = seen_[static_cast<size_t>(manifolds_[m].seen)];
+      if (s.points <= 0) continue;
+      sorted_.push_back(s.m);
+      if (s.flags & kKinematic)
+        for (const btCollisionObject* o : {s.m->getBody0(), s.m->getBody1()})
+          if (o->isKinematicObject()) kinematicTouches_.push_back({o, static_cast<int>(k)});
+    }
     callback->processIsland(&bodies_[static_cast<size_t>(first_[static_cast<size_t>(r)])],
                             count_[static_cast<size_t>(r)], sorted_.empty() ? nullptr : sorted_.data(),
                             static_cast<int>(sorted_.size()), r);
@@ -554,17 +574,10 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   const int n = static_cast<int>(islands_.size());
   groups_.reset(n);
   kinematicIsland_.clear();
-  for (int i = 0; i < n; ++i) {
-    const Island& is = islands_[static_cast<size_t>(i)];
-    for (int j = 0; j < is.numManifolds; ++j) {
-      const btPersistentManifold* m = islandManifolds_[is.firstManifold + static_cast<size_t>(j)];
-      for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) {
-        if (!o->isKinematicObject()) continue;
-        auto it = std::find_if(kinematicIsland_.begin(), kinematicIsland_.end(), [&](auto& e) { return e.first == o; });
-        if (it == kinematicIsland_.end()) kinematicIsland_.emplace_back(o, i);
-        else groups_.unite(i, it->second);
-      }
-    }
+  for (const ContactIslands::KinematicTouch& t : islands->kinematicTouches()) {
+    auto it = std::find_if(kinematicIsland_.begin(), kinematicIsland_.end(), [&](auto& e) { return e.first == t.body; });
+    if (it == kinematicIsland_.end()) kinematicIsland_.emplace_back(t.body, t.island);
+    else groups_.unite(t.island, it->second);
   }
   // Whole groups into as many batches as there are threads, largest first onto the lightest.
   groupLoad_.assign(static_cast<size_t>(n), 0);

@@ -122,6 +122,13 @@ class ContactIslands final : public btSimulationIslandManager {
   // Bodies asleep as the step began that the pass woke or handed over with their islands, each
   // once.
   const std::vector<btCollisionObject*>& touched() const { return touched_; }
+  // The kinematic sides of the manifolds handed over, in the order handed, with the island's
+  // place among those handed.
+  struct KinematicTouch {
+    const btCollisionObject* body;
+    int island;
+  };
+  const std::vector<KinematicTouch>& kinematicTouches() const { return kinematicTouches_; }
   // Hands the layer the contacts the island pass read, in order, once per pass. Nothing in the
   // rest of the step looks at what the layer keeps of them, so the world does it while the
   // islands are solved.
@@ -142,11 +149,11 @@ class ContactIslands final : public btSimulationIslandManager {
     kBWakes = 8,
     kAAsleep = 16,      // side a has no island and sleeps
     kBAsleep = 32,
+    kKinematic = 64,    // a side is kinematic
   };
+  // Kept small: the helpers write these, and this thread reads them all back.
   struct Seen {
     btPersistentManifold* m;
-    btCollisionObject* a;
-    btCollisionObject* b;
     int tagA, tagB;  // body numbers, -1 for a side that is in no island
     int points;      // after reading
     uint8_t flags;
@@ -163,8 +170,7 @@ class ContactIslands final : public btSimulationIslandManager {
   std::vector<btCollisionObject*> touched_;
   struct Keyed {
     int island;
-    int points;
-    btPersistentManifold* m;
+    int seen;  // its place in seen_
   };
   std::vector<Keyed> manifolds_;
   std::vector<btPersistentManifold*> sorted_;
@@ -174,6 +180,7 @@ class ContactIslands final : public btSimulationIslandManager {
   std::vector<int> handed_;         // islands handed over, ascending
   std::vector<int> first_, count_;  // per island: where its bodies start in bodies_, how many
   std::vector<btCollisionObject*> bodies_;
+  std::vector<KinematicTouch> kinematicTouches_;
 };
 
 // Runs the contact tests of boxes and spheres on several threads. Those pairs made their

@@ -43,9 +43,10 @@ void sortLikeBullet(std::vector<T>& v, int lo, int hi) {
 // The same sort on several threads: the two sides of a partition are sorted apart from each
 // other, so each thread goes on with one side and leaves the other on a shared list for whoever
 // is free. Every part goes through the same partitions as on one thread: the same order comes out.
-// Sorts all of v, two elements or more; `open` is its scratch list.
-template <class T>
-void sortLikeBulletSpread(std::vector<T>& v, std::vector<std::pair<int, int>>& open) {
+// Sorts all of v, two elements or more; `open` is its scratch list. The calling thread runs
+// `own` first, while the helpers start.
+template <class T, class Own>
+void sortLikeBulletSpread(std::vector<T>& v, std::vector<std::pair<int, int>>& open, Own&& own) {
   constexpr int kAlone = 64;  // a part this small is sorted by whoever has it
   std::atomic_flag lock = ATOMIC_FLAG_INIT;
   std::atomic<int> left{static_cast<int>(v.size())};  // elements not yet in their place
@@ -94,7 +95,7 @@ void sortLikeBulletSpread(std::vector<T>& v, std::vector<std::pair<int, int>>& o
     }
   };
   WorkerPool& pool = WorkerPool::shared();
-  pool.run(pool.helpers() + 1u, work);
+  pool.run(pool.helpers() + 1u, work, own);
 }
 
 }  // namespace rp::detail

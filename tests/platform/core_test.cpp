@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <atomic>
 #include <nlohmann/json.hpp>
 
@@ -434,16 +436,28 @@ TEST(PlainFile, ReadsByTheFileSizeAndRefusesPastTheBound) {
 }
 
 // Every piece of every burst runs once, whether the helpers were woken ahead or not, and the
-// caller alone does it all when there are none.
+// caller alone does it all when there are none; the caller's own part runs once, on the caller.
 TEST(WorkerPoolTest, EveryPieceOfEveryBurstRunsOnce) {
   for (unsigned helpers : {0u, 3u}) {
     WorkerPool pool(helpers);
     std::vector<std::atomic<int>> runs(97);
     for (int burst = 0; burst < 300; ++burst) {
-      const size_t count = 1 + static_cast<size_t>(burst * 37 % 97);
+      const size_t count = burst * 37 % 97;
       for (auto& r : runs) r = 0;
       if (burst % 3 == 0) pool.expect();
-      pool.run(count, [&](size_t k) { runs[k].fetch_add(1); });
+      int own = 0;
+      std::thread::id ownThread;
+      auto piece = [&](size_t k) { runs[k].fetch_add(1); };
+      if (burst % 2) {
+        pool.run(count, piece, [&] {
+          ++own;
+          ownThread = std::this_thread::get_id();
+        });
+        ASSERT_EQ(own, 1) << "helpers " << helpers << " burst " << burst;
+        ASSERT_EQ(ownThread, std::this_thread::get_id());
+      } else {
+        pool.run(count, piece);
+      }
       for (size_t k = 0; k < runs.size(); ++k)
         ASSERT_EQ(runs[k].load(), k < count ? 1 : 0) << "helpers " << helpers << " burst " << burst << " piece " << k;
     }

@@ -749,7 +749,7 @@ TEST(IslandSort, GivesBulletsOrderOnOneThreadAndOnMany) {
     for (bool spread : {false, true}) {
       std::vector<Keyed> v = in;
       std::vector<std::pair<int, int>> open;
-      if (spread) detail::sortLikeBulletSpread(v, open);
+      if (spread) detail::sortLikeBulletSpread(v, open, [] {});
       else detail::sortLikeBullet(v, 0, c.n - 1);
       std::vector<int> got;
       for (const Keyed& k : v) got.push_back(k.at);
