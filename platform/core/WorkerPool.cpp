@@ -29,7 +29,7 @@ std::unique_ptr<WorkerPool>& sharedPool() {
 
 WorkerPool& WorkerPool::shared() {
   auto& pool = sharedPool();
-  if (!pool) pool = std::make_unique<WorkerPool>(std::min(3u, std::max(1u, std::thread::hardware_concurrency()) - 1u));
+  if (!pool) pool = std::make_unique<WorkerPool>(std::min(kMostHelpers, std::max(1u, std::thread::hardware_concurrency()) - 1u));
   return *pool;
 }
 

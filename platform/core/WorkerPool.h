@@ -21,8 +21,10 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // The one the engine's systems share, with a helper per spare core (at most three).
+  // The one the engine's systems share, with a helper per spare core, at most kMostHelpers.
   static WorkerPool& shared();
+  // Seven did no better than five on the busiest level of the game.
+  static constexpr unsigned kMostHelpers = 5;
   // Makes the shared one anew with this many helpers (a test's way to compare); not while it runs.
   static void setSharedHelpers(unsigned helpers);
 
