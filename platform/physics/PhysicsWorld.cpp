@@ -474,6 +474,7 @@ void DynamicsWorld::createPredictiveContacts(btScalar dt) {
 }
 
 void DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
+  ++pass_;
   tested.clear();
   moving_.clear();
   for (btRigidBody* body : awake_) {
@@ -504,7 +505,7 @@ void DynamicsWorld::integrateTransforms(btScalar dt) {
   for (btCollisionObject* o : static_cast<ContactIslands*>(m_islandManager)->touched())
     if (btRigidBody* body = btRigidBody::upcast(o)) moved_.push_back(body);
   for (btRigidBody* body : moved_)
-    if (body->getUserIndex3() != static_cast<int>(step)) integrateTransformsInternal(&body, 1, dt);
+    if (body->getUserIndex3() != static_cast<int>(pass_)) integrateTransformsInternal(&body, 1, dt);
 }
 
 void DynamicsWorld::updateActivationState(btScalar dt) {
@@ -635,7 +636,7 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
     for (btCollisionObject* o : b.bodies)
       if (btRigidBody* body = btRigidBody::upcast(o); body && body->getCcdSquareMotionThreshold() == 0.0f) {
         integrateTransformsInternal(&body, 1, info.m_timeStep);
-        body->setUserIndex3(static_cast<int>(step));
+        body->setUserIndex3(static_cast<int>(pass_));
       }
   });
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The bookkeeping between the physics components and Bullet. Only the physics sources include it.
+// The bookkeeping between the physics components and Bullet. Only the physics sources include it
+// (and the tests and benchmarks that look inside).
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
@@ -286,6 +287,9 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
   std::vector<btRigidBody*> moved_;
   std::vector<btRigidBody*> none_;
   uint32_t movedStep_ = 0;  // the step moved_ is of
+  // Counts Bullet's passes, whoever steps the world (`step` is the layer's count): the mark of
+  // the bodies moved already in this one.
+  uint32_t pass_ = 0;
   bool ownPasses_ = false;  // this step's islands were made by the layer's pass
   std::vector<Island> islands_;
   std::vector<btCollisionObject*> islandBodies_;

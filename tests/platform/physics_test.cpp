@@ -6,6 +6,7 @@
 
 #include "platform/core/WorkerPool.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SortLikeBullet.h"
 #include "support/TestWorld.h"
 
@@ -756,4 +757,70 @@ TEST(IslandSort, GivesBulletsOrderOnOneThreadAndOnMany) {
       EXPECT_EQ(got, want) << c.name << (spread ? ", spread" : ", one thread");
     }
   }
+}
+
+namespace {
+
+// A pile of balls dropped on a floor, in Bullet through the layer's world class alone (no layer
+// counts its steps), busy enough for the helpers; then all but a few are taken away, and those
+// are thrown up, in steps too quiet for the helpers. Returns where the few end.
+std::vector<btVector3> ballsDroppedInBullet(bool fullPasses) {
+  WorkerPool::setSharedHelpers(3);
+  detail::DynamicsWorld::fullPasses = fullPasses;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher(&config);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  std::vector<btVector3> out;
+  {
+    detail::DynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    btBoxShape floorShape(btVector3(50.0f, 0.5f, 50.0f));
+    btCollisionObject floor;
+    floor.setCollisionShape(&floorShape);
+    floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0.0f, -0.5f, 0.0f)));
+    world.addCollisionObject(&floor);
+    btSphereShape ball(0.25f);
+    btVector3 inertia;
+    ball.calculateLocalInertia(1.0f, inertia);
+    std::vector<std::unique_ptr<btRigidBody>> balls;
+    for (int i = 0; i < 12; ++i)
+      for (int j = 0; j < 12; ++j)
+        for (int k = 0; k < 2; ++k) {
+          btRigidBody::btRigidBodyConstructionInfo ci(1.0f, nullptr, &ball, inertia);
+          ci.m_startWorldTransform.setOrigin(btVector3(0.49f * i, 0.3f + 0.6f * k, 0.49f * j + 0.1f * k));
+          balls.push_back(std::make_unique<btRigidBody>(ci));
+          world.addRigidBody(balls.back().get());
+        }
+    const btScalar dt = 1.0f / 60.0f;
+    for (int s = 0; s < 30; ++s) world.stepSimulation(dt, 0, dt);
+    for (size_t i = 12; i < balls.size(); ++i) world.removeRigidBody(balls[i].get());
+    balls.resize(12);
+    for (auto& b : balls) {
+      b->setLinearVelocity(btVector3(0.0f, 3.0f, 0.0f));
+      b->activate(true);
+    }
+    for (int s = 0; s < 20; ++s) world.stepSimulation(dt, 0, dt);
+    for (auto& b : balls) out.push_back(b->getWorldTransform().getOrigin());
+    for (auto& b : balls) world.removeRigidBody(b.get());
+    world.removeCollisionObject(&floor);
+  }
+  detail::DynamicsWorld::fullPasses = false;
+  return out;
+}
+
+}  // namespace
+
+// Stepped straight, with no layer around it to count the steps, the world still moves every
+// awake body at every step, as Bullet's own passes over every body do.
+TEST(PhysicsThreads, WorldSteppedWithoutTheLayerMovesAsBulletsOwnPasses) {
+  const std::vector<btVector3> own = ballsDroppedInBullet(false);
+  const std::vector<btVector3> bullet = ballsDroppedInBullet(true);
+  ASSERT_EQ(own.size(), bullet.size());
+  for (size_t i = 0; i < own.size(); ++i) {
+    ASSERT_EQ(own[i].x(), bullet[i].x()) << "ball " << i;
+    ASSERT_EQ(own[i].y(), bullet[i].y()) << "ball " << i;
+    ASSERT_EQ(own[i].z(), bullet[i].z()) << "ball " << i;
+  }
+  EXPECT_GT(own[0].y(), 0.5f);  // thrown up
 }
