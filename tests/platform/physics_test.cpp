@@ -691,18 +691,21 @@ std::vector<Pose> crowdedField(unsigned helpers, int steps, float* worstFallStep
 // bit for bit as on one thread, and a body that has just left another one is not handed the
 // step's forces twice.
 TEST(PhysicsThreads, HelperThreadsChangeNothing) {
-  float worst1 = 0.0f, worst3 = 0.0f;
+  float worst1 = 0.0f;
   const std::vector<Pose> one = crowdedField(0, 120, &worst1);
-  const std::vector<Pose> three = crowdedField(3, 120, &worst3);
-  ASSERT_EQ(one.size(), three.size());
-  for (size_t i = 0; i < one.size(); ++i) {
-    ASSERT_EQ(one[i].p, three[i].p) << "body " << i;
-    ASSERT_EQ(one[i].q, three[i].q) << "body " << i;
-  }
   const float g = 9.81f * 0.02f;
   EXPECT_GT(worst1, 0.5f * g);  // the springing box was seen falling apart from its partner
   EXPECT_NEAR(worst1, g, 1e-4f);
-  EXPECT_NEAR(worst3, g, 1e-4f);
+  for (unsigned helpers : {3u, WorkerPool::kMostHelpers}) {
+    float worst = 0.0f;
+    const std::vector<Pose> many = crowdedField(helpers, 120, &worst);
+    ASSERT_EQ(one.size(), many.size());
+    for (size_t i = 0; i < one.size(); ++i) {
+      ASSERT_EQ(one[i].p, many[i].p) << helpers << " helpers, body " << i;
+      ASSERT_EQ(one[i].q, many[i].q) << helpers << " helpers, body " << i;
+    }
+    EXPECT_NEAR(worst, g, 1e-4f) << helpers << " helpers";
+  }
 }
 
 namespace {
