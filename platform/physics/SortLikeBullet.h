@@ -40,11 +40,11 @@ void sortLikeBullet(std::vector<T>& v, int lo, int hi) {
   if (i < hi) sortLikeBullet(v, i, hi);
 }
 
-// The same sort on several threads: the two sides of a partition are sorted apart from each
-// other, so each thread goes on with one side and leaves the other on a shared list for whoever
-// is free. Every part goes through the same partitions as on one thread: the same order comes out.
-// Sorts all of v, two elements or more; `open` is its scratch list. The calling thread runs
-// `own` first, while the helpers start.
+// Sorts all of v (two elements or more) on several threads: the two sides of a partition are
+// sorted apart from each other, so each thread goes on with one side and leaves the other on a
+// shared list for whoever is free. Every part goes through the same partitions as on one thread:
+// the same order comes out. `open` is its scratch list; the calling thread runs `own` first,
+// while the helpers start.
 template <class T, class Own>
 void sortLikeBulletSpread(std::vector<T>& v, std::vector<std::pair<int, int>>& open, Own&& own) {
   constexpr int kAlone = 64;  // a part this small is sorted by whoever has it
@@ -52,16 +52,22 @@ void sortLikeBulletSpread(std::vector<T>& v, std::vector<std::pair<int, int>>& o
   std::atomic<int> left{static_cast<int>(v.size())};  // elements not yet in their place
   open.reserve(v.size() / kAlone + 1);  // the most left open at once: they are apart
   open.assign(1, {0, static_cast<int>(v.size()) - 1});
+  auto locked = [&](auto&& f) {
+    while (lock.test_and_set(std::memory_order_acquire)) WorkerPool::pause();
+    f();
+    lock.clear(std::memory_order_release);
+  };
   auto work = [&](size_t) {
     for (;;) {
       std::pair<int, int> part;
-      while (lock.test_and_set(std::memory_order_acquire)) WorkerPool::pause();
-      const bool got = !open.empty();
-      if (got) {
-        part = open.back();
-        open.pop_back();
-      }
-      lock.clear(std::memory_order_release);
+      bool got = false;
+      locked([&] {
+        got = !open.empty();
+        if (got) {
+          part = open.back();
+          open.pop_back();
+        }
+      });
       if (!got) {
         if (left.load(std::memory_order_acquire) == 0) return;
         WorkerPool::pause();
@@ -83,9 +89,7 @@ void sortLikeBulletSpread(std::vector<T>& v, std::vector<std::pair<int, int>>& o
         if (leave.second - leave.first < kAlone) {
           alone(leave.first, leave.second);
         } else {
-          while (lock.test_and_set(std::memory_order_acquire)) WorkerPool::pause();
-          open.push_back(leave);
-          lock.clear(std::memory_order_release);
+          locked([&] { open.push_back(leave); });
         }
         lo = keep.first;
         hi = keep.second;
